@@ -1,0 +1,69 @@
+#ifndef TARVOLIN_CONSOLE_CONSOLE_IO_H
+#define TARVOLIN_CONSOLE_CONSOLE_IO_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The keyboard and the screen. Input is taken a line at a time into the
+// console's own buffer, as a terminal in line mode delivers it, either from
+// a stream or from a block of text in memory; a carriage return directly
+// before a line end is dropped. The output stream is flushed before every
+// wait for input, so each prompt is visible before the program waits.
+class Console {
+public:
+    static constexpr int kEndOfInput = -1;
+
+    // Reads from in (not owned) and writes to out (not owned).
+    Console(FILE* in, FILE* out);
+    // Reads the given text (not copied; it must outlive the console).
+    Console(const char* text, size_t length, FILE* out);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    FILE* Out() const { return out_; }
+
+    // Next character of the buffered line (0 to 255); when the line is used
+    // up, waits for the next line. kEndOfInput once the input has ended.
+    int ReadKey();
+    // Drops what is left of the buffered line; never waits for a new line.
+    void DiscardLine();
+
+    enum class Number { kRead, kNotANumber, kEndOfInput };
+    // Reads an integer as "%d" does: skips blanks and line ends (waiting for
+    // lines), takes an optional sign and digits, and leaves the first other
+    // character in the buffer. A value beyond 32 bits is held at the nearest
+    // 32-bit limit. *value is changed only when a number was read.
+    Number ReadInt(int32_t* value);
+
+    // Clears the screen when the output is a terminal; writes nothing
+    // otherwise.
+    void ClearScreen();
+
+    // Prints the message, waits for Enter (at once at end of input) and ends
+    // the process with status 255.
+    [[noreturn]] void Fatal(const char* message);
+
+private:
+    static constexpr size_t kLineCapacity = 4096;
+
+    int SourceGet();
+    // Loads the next line (or the next part of a long line). Returns 0 at end
+    // of input.
+    int Refill();
+    // Next character without taking it, waiting for a line when needed.
+    int Peek();
+
+    FILE* in_ = nullptr;
+    const char* text_ = nullptr;
+    size_t textLength_ = 0;
+    size_t textPos_ = 0;
+    int pushedBack_ = kEndOfInput - 1;  // a character read ahead from the source
+    FILE* out_;
+    char line_[kLineCapacity];
+    size_t lineLength_ = 0;
+    size_t linePos_ = 0;
+    bool lineComplete_ = true;  // the buffered part ends with the line end
+};
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef TARVOLIN_CONTAINERS_BIT_ARRAY_H
+#define TARVOLIN_CONTAINERS_BIT_ARRAY_H
+
+#include <cstdint>
+
+// Fixed-length array of bits packed into 32-bit words; bit i lives in word
+// i / 32 at position i % 32 (position 0 is the least significant bit).
+// The array owns its words. It is a member of its owner record and is never
+// copied or shared.
+class BitArray {
+public:
+    uint32_t* words = nullptr;  // owned storage; null when nothing is allocated
+    int32_t wordCount = 0;      // words allocated
+    int32_t bitCount = 0;       // valid bits
+
+    BitArray() = default;
+    ~BitArray() { Destroy(); }
+    BitArray(const BitArray&) = delete;
+    BitArray& operator=(const BitArray&) = delete;
+
+    // Releases the current storage, then allocates room for n bits (n >= 0;
+    // a negative n is taken as 0). Returns 1 on success (zero words count as
+    // success), 0 on allocation failure, leaving the array empty. The new
+    // words hold no defined value until Fill or single-bit writes.
+    int Create(int32_t n);
+    // Sets both counts to 0; frees the storage and returns 1 when there was
+    // any, otherwise returns 0.
+    int Destroy();
+    // Sets every allocated word to all ones (v != 0) or zero (v == 0); does
+    // nothing when bitCount is 0.
+    void Fill(int v);
+    // 0 or 1 for 0 <= i < bitCount, -1 for any other i.
+    int Get(int32_t i) const {
+        if (i < 0 || i >= bitCount) return -1;
+        return static_cast<int>((words[i >> 5] >> (i & 31)) & 1u);
+    }
+    // Single-bit writes; ignored outside 0 <= i < bitCount.
+    void Set(int32_t i) {
+        if (i >= 0 && i < bitCount) words[i >> 5] |= (1u << (i & 31));
+    }
+    void Clear(int32_t i) {
+        if (i >= 0 && i < bitCount) words[i >> 5] &= ~(1u << (i & 31));
+    }
+    void Put(int32_t i, int v) {
+        if (v) Set(i); else Clear(i);
+    }
+};
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef TARVOLIN_ENGINE_GENERATION_CHAIN_H
+#define TARVOLIN_ENGINE_GENERATION_CHAIN_H
+
+#include <cstdio>
+
+#include "containers/pointer_array.h"
+#include "engine/bool_function.h"
+#include "engine/implicant.h"
+
+// One generation of terms, in the order they were appended, linked to the
+// next generation. Each list owns its terms and the next list; generation 0
+// is owned by its creator. Destruction releases the whole chain.
+class ImplicantList : public PointerArray {
+public:
+    ImplicantList* next = nullptr;  // owned; null for the last generation
+
+    ImplicantList() = default;
+    ~ImplicantList();
+
+    Implicant* TermAt(int32_t i) const { return static_cast<Implicant*>(items[i]); }
+};
+
+// Fills an empty list with one term for every state whose output is 1 or
+// don't-care, in ascending state order. Returns 1, or 0 when a term could not
+// be allocated, created or appended; the list is then released (empty).
+int BuildGenerationZero(ImplicantList& list, const BoolFunction& f);
+
+// 1 when some pair of terms of the list is adjacent, else 0.
+int HasAdjacentPair(const ImplicantList& list);
+// Creates list.next and fills it with the distinct merges of all adjacent
+// pairs (j, k), j < k, in pair order, each cube at its first occurrence; both
+// parents of every merge are marked combined. Returns 1, or 0 on an allocation
+// failure (the merges made so far stay in list.next; list.next stays null when
+// the list itself could not be allocated).
+int CombineGeneration(ImplicantList& list);
+// Grows the chain from generation 0 until a generation has no adjacent pair
+// or a combining step fails.
+void ReduceChain(ImplicantList& first);
+
+// The same three operations done as plainly as they are defined: every pair
+// tested, every merge compared with every term of the next list. They are the
+// reference for the ones above and produce the identical chain.
+int HasAdjacentPairPlain(const ImplicantList& list);
+int CombineGenerationPlain(ImplicantList& list);
+void ReduceChainPlain(ImplicantList& first);
+
+// Writes one block per generation: the separator, then one line per term.
+void PrintGenerations(const ImplicantList& first, FILE* out);
+// Frees every term and every following list, leaving the first list empty.
+void ReleaseChain(ImplicantList& first);
+
+// The text that starts every listing block.
+extern const char kBlockSeparator[];
+void PrintBlockSeparator(FILE* out);
+
+#endif

@@ -1,0 +1,58 @@
+#ifndef TARVOLIN_ENGINE_IMPLICANT_H
+#define TARVOLIN_ENGINE_IMPLICANT_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "containers/bit_array.h"
+
+// One product term of the tabular method. A generation-0 term stands for one
+// state; a merged term remembers its two parents in the previous generation
+// (not owned). Destruction destroys both bit arrays and never touches the
+// parents.
+class Implicant {
+public:
+    int32_t key = 0;             // state number, or the larger key of the parents
+    Implicant* left = nullptr;   // parent with the smaller key; null in generation 0
+    Implicant* right = nullptr;  // parent with the larger key; null in generation 0
+    int32_t combined = 0;        // 1 once the term is a parent of a merge
+    BitArray bits;               // value of each present variable, 0 where eliminated
+    BitArray mask;               // 1 where the variable is present
+
+    // Makes this the generation-0 term of state s over n variables. Returns 1
+    // when both bit arrays were created, 0 when either creation failed (the
+    // term then keeps whatever was created).
+    int MakeStateTerm(int32_t s, int32_t n);
+};
+
+// 1 when the two terms have the same mask and differ in exactly one present
+// variable, else 0.
+int IsAdjacent(const Implicant* a, const Implicant* b);
+// 1 when the two terms describe the same cube (same mask, same present
+// values), else 0. Keys and covered states are not compared.
+int IsSameTerm(const Implicant* a, const Implicant* b);
+// Merges an adjacent pair into a new term (owned by the caller): parents
+// ordered by key, both parents marked combined, the differing variable
+// eliminated. Returns null on allocation failure, leaving both parents as
+// they were.
+Implicant* Merge(Implicant* a, Implicant* b);
+
+// Writes the pattern text: one character per variable from the highest
+// down, "-" where eliminated, else "0" or "1".
+void PrintPattern(const Implicant* t, FILE* out);
+// Writes the covered-states text: the states of the left subtree, ", ", the
+// states of the right subtree; a generation-0 term writes its key.
+void PrintMinterms(const Implicant* t, FILE* out);
+
+// Calls visit(key) for every generation-0 key reached through the parent
+// links, in covered-states text order.
+template <typename Visit>
+void ForEachCoveredState(const Implicant* t, Visit&& visit) {
+    while (t->left != nullptr) {
+        ForEachCoveredState(t->left, visit);
+        t = t->right;
+    }
+    visit(t->key);
+}
+
+#endif

@@ -1,0 +1,119 @@
+#include "engine/prime_chart.h"
+
+#include <new>
+
+#include "engine/text_output.h"
+
+const char kTruncatedWarning[] =
+    "Pozor: hledani nejmensiho pokryti bylo zkraceno, vysledek nemusi byt nejmensi !\n";
+
+PrimeChart::~PrimeChart() { ReleaseChart(*this); }
+
+int CollectPrimes(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
+    chart.function = &f;
+    chart.listChain = &first;
+    for (ImplicantList* g = &first; g != nullptr; g = g->next) {
+        for (int32_t i = 0; i < g->count; ++i) {
+            Implicant* t = g->TermAt(i);
+            if (t->combined) continue;
+            PrimeEntry* row = new (std::nothrow) PrimeEntry;
+            if (row == nullptr) return 0;
+            row->implicant = t;
+            if (!chart.Append(row)) {
+                delete row;
+                return 0;
+            }
+        }
+    }
+    for (int32_t k = 0; k < chart.count; ++k) {
+        PrimeEntry* row = chart.RowAt(k);
+        if (!row->cover.Create(PowerOfTwo(row->implicant->bits.bitCount))) return 0;
+        row->cover.Fill(0);
+        BitArray& cover = row->cover;
+        ForEachCoveredState(row->implicant, [&cover](int32_t s) { cover.Set(s); });
+    }
+    if (!chart.selection.Create(chart.count)) return 0;
+    chart.selection.Fill(1);
+    return 1;
+}
+
+void SelectExhaustive(PrimeChart& chart) {
+    const BoolFunction& f = *chart.function;
+    int32_t best = chart.count;
+    for (int32_t m = 0; m < PowerOfTwo(chart.count); ++m) {
+        bool covers = true;
+        for (int32_t s = 0; s < f.stateCount && covers; ++s) {
+            int c = 0;
+            for (int32_t k = 0; k < chart.count; ++k)
+                if ((static_cast<uint32_t>(m) >> k) & 1u) c |= chart.RowAt(k)->cover.Get(s);
+            if (c != f.values.Get(s) && f.careMask.Get(s) == 1) covers = false;
+        }
+        int32_t q = __builtin_popcount(static_cast<uint32_t>(m));
+        if (covers && q < best) {
+            best = q;
+            for (int32_t k = 0; k < chart.count; ++k)
+                chart.selection.Put(k, (static_cast<uint32_t>(m) >> k) & 1u);
+        }
+    }
+}
+
+int SolveCoverExhaustive(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
+    if (!CollectPrimes(chart, first, f)) return 0;
+    SelectExhaustive(chart);
+    return 1;
+}
+
+int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
+    if (!CollectPrimes(chart, first, f)) return 0;
+    SelectExhaustive(chart);
+    return 1;
+}
+
+void PrintChart(const PrimeChart& chart, FILE* out) {
+    PrintBlockSeparator(out);
+    for (int32_t k = 0; k < chart.count; ++k) {
+        const PrimeEntry* row = chart.RowAt(k);
+        WriteChar(out, '[');
+        for (int32_t s = 0; s < row->cover.bitCount; ++s) WriteChar(out, row->cover.Get(s) ? '1' : '0');
+        WriteBytes(out, "] - ", 4);
+        PrintMinterms(row->implicant, out);
+        WriteChar(out, '\n');
+    }
+    PrintBlockSeparator(out);
+
+    int32_t selected = 0;
+    for (int32_t k = 0; k < chart.selection.bitCount; ++k) selected += chart.selection.Get(k);
+    if (selected == 0) return;
+
+    int32_t n = selected;
+    for (int32_t k = 0; k < chart.selection.bitCount; ++k) {
+        if (chart.selection.Get(k) != 1) continue;
+        PrintPattern(chart.RowAt(k)->implicant, out);
+        --n;
+        WriteText(out, n == 0 ? " = \n" : " + ");
+    }
+    n = selected;
+    int32_t varCount = chart.function->varCount;
+    for (int32_t k = 0; k < chart.selection.bitCount; ++k) {
+        if (chart.selection.Get(k) != 1) continue;
+        const Implicant* t = chart.RowAt(k)->implicant;
+        for (int32_t v = varCount - 1; v >= 0; --v) {
+            if (t->mask.Get(v) != 1) continue;
+            if (t->bits.Get(v) == 0) WriteChar(out, '~');
+            WriteChar(out, static_cast<char>('a' + v));
+        }
+        --n;
+        WriteText(out, n == 0 ? "\n\n" : " + ");
+    }
+    if (chart.truncated) WriteText(out, kTruncatedWarning);
+}
+
+void ReleaseChart(PrimeChart& chart) {
+    for (int32_t k = 0; k < chart.count; ++k) {
+        PrimeEntry* row = chart.RowAt(k);
+        row->implicant = nullptr;
+        delete row;  // destroys its cover
+    }
+    chart.Reset();
+    chart.selection.Destroy();
+}

@@ -1,0 +1,62 @@
+#ifndef TARVOLIN_ENGINE_PRIME_CHART_H
+#define TARVOLIN_ENGINE_PRIME_CHART_H
+
+#include <cstdio>
+
+#include "containers/bit_array.h"
+#include "containers/pointer_array.h"
+#include "engine/bool_function.h"
+#include "engine/generation_chain.h"
+#include "engine/implicant.h"
+
+// One chart row: a prime (not owned) and the states it covers.
+class PrimeEntry {
+public:
+    Implicant* implicant = nullptr;  // not owned
+    BitArray cover;                  // bit s is 1 when the prime covers state s
+};
+
+// The prime chart: rows in the order the primes were found (owned), and the
+// chosen cover. Created empty; released by ReleaseChart, which never looks
+// at the rows' terms (the chain may already be gone).
+class PrimeChart : public PointerArray {
+public:
+    ImplicantList* listChain = nullptr;  // generation 0 of the source chain, not owned
+    BoolFunction* function = nullptr;    // not owned
+    BitArray selection;                  // bit k is 1 when row k is in the cover
+    int32_t truncated = 0;               // 1 when the search stopped at its work limit
+
+    PrimeChart() = default;
+    ~PrimeChart();
+
+    PrimeEntry* RowAt(int32_t k) const { return static_cast<PrimeEntry*>(items[k]); }
+};
+
+// Fills the chart with the primes of the chain that starts at first, builds
+// their covers and chooses the smallest cover (fewest rows; among equals the
+// smallest subset number, row k being bit k). Returns 1, or 0 when an
+// allocation fails: rows appended so far stay, covers not yet built stay
+// empty and selection stays empty (all rows stay selected if it was made).
+int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f);
+
+// The same, choosing by examining every subset in turn with a 32-bit subset
+// number (charts of 31 or more rows examine nothing and keep every row). It
+// is the reference for SolveCover.
+int SolveCoverExhaustive(PrimeChart& chart, ImplicantList& first, BoolFunction& f);
+
+// Steps shared by both: collects the rows, builds their covers and makes
+// selection with every row selected. Returns 1, or 0 on allocation failure.
+int CollectPrimes(PrimeChart& chart, ImplicantList& first, BoolFunction& f);
+// Exhaustive subset search over a collected chart; always succeeds.
+void SelectExhaustive(PrimeChart& chart);
+
+// Writes the chart block: the rows, then the pattern sum and the letter sum
+// of the selected rows (and a warning line when the search was cut short).
+void PrintChart(const PrimeChart& chart, FILE* out);
+// Frees every row and the slot array and destroys selection.
+void ReleaseChart(PrimeChart& chart);
+
+// The line written after the sums when the search was cut short.
+extern const char kTruncatedWarning[];
+
+#endif

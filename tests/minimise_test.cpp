@@ -1,0 +1,157 @@
+// The generation chain and the prime chart on the worked examples, and
+// their allocation-failure paths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/generation_chain.h"
+#include "engine/prime_chart.h"
+#include "tests/fixtures.h"
+#include "tests/test_allocator.h"
+#include "tests/test_functions.h"
+
+namespace {
+
+const std::string kSep = "\n----------------------------------------\n\n";
+
+struct Minimised {
+    std::string generations;
+    std::string chart;
+};
+
+Minimised Minimise(int32_t varCount, const std::string& outputs) {
+    BoolFunction f;
+    MakeFunction(f, varCount, outputs);
+    ImplicantList list;
+    EXPECT_EQ(BuildGenerationZero(list, f), 1);
+    ReduceChain(list);
+    PrimeChart chart;
+    EXPECT_EQ(SolveCover(chart, list, f), 1);
+    return {GenerationsText(list), ChartText(chart)};
+}
+
+TEST(Minimise, TypicalFunction) {
+    Minimised m = Minimise(3, "01x10110");
+    EXPECT_EQ(m.generations, kTypicalGenerations);
+    EXPECT_EQ(m.chart, kTypicalChart);
+}
+
+TEST(Minimise, TwoEqualCoversKeepTheLowerSubsetNumber) {
+    Minimised m = Minimise(3, "11100111");
+    EXPECT_EQ(m.chart, kSep +
+                           "[11000000] - 0, 1\n[10100000] - 0, 2\n[01000100] - 1, 5\n"
+                           "[00100010] - 2, 6\n[00000101] - 5, 7\n[00000011] - 6, 7\n" +
+                           kSep + "00- + -10 + 1-1 = \n~c~b + b~a + ca\n\n");
+}
+
+TEST(Minimise, AllOnesDiscardsTheSameCube) {
+    Minimised m = Minimise(2, "1111");
+    EXPECT_EQ(m.generations, kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10] (*)\n3\t-\t[11] (*)\n" +
+                                 kSep + "0, 1\t-\t[0-] (*)\n0, 2\t-\t[-0] (*)\n1, 3\t-\t[-1] (*)\n2, 3\t-\t[1-] (*)\n" +
+                                 kSep + "0, 1, 2, 3\t-\t[--]\n");
+    EXPECT_EQ(m.chart, kSep + "[1111] - 0, 1, 2, 3\n" + kSep + "-- = \n\n\n");
+}
+
+TEST(Minimise, SmallAndEmptyFunctions) {
+    struct Case { int32_t vars; const char* outputs; std::string generations, chart; } cases[] = {
+        {0, "1", kSep + "0\t-\t[]\n", kSep + "[1] - 0\n" + kSep + " = \n\n\n"},
+        {0, "x", kSep + "0\t-\t[]\n", kSep + "[1] - 0\n" + kSep},
+        {2, "0000", kSep, kSep + kSep},
+        {2, "x0x0", kSep + "0\t-\t[00] (*)\n2\t-\t[10] (*)\n" + kSep + "0, 2\t-\t[-0]\n",
+         kSep + "[1010] - 0, 2\n" + kSep},
+        {3, "00000100", kSep + "5\t-\t[101]\n", kSep + "[00000100] - 5\n" + kSep + "101 = \nc~ba\n\n"},
+    };
+    for (const auto& c : cases) {
+        Minimised m = Minimise(c.vars, c.outputs);
+        EXPECT_EQ(m.generations, c.generations) << c.outputs;
+        EXPECT_EQ(m.chart, c.chart) << c.outputs;
+    }
+}
+
+TEST(Minimise, LettersContinuePastZ) {
+    std::string outputs(PowerOfTwo(27), '0');
+    outputs[PowerOfTwo(26)] = '1';
+    Minimised m = Minimise(27, outputs);
+    std::string letters = "{";
+    for (char v = 'z'; v >= 'a'; --v) letters += std::string("~") + v;
+    EXPECT_NE(m.chart.find("\n" + letters + "\n\n"), std::string::npos);
+}
+
+TEST(MinimiseFailure, FailedGenerationZeroTermIsReported) {
+    BoolFunction f;
+    MakeFunction(f, 3, "01x10110");
+    long live = test_alloc::Live();
+    for (long nth : {1, 2, 3, 7, 13}) {  // term, its arrays, a later term, a later array
+        ImplicantList list;
+        test_alloc::FailGuard fail(nth);
+        EXPECT_EQ(BuildGenerationZero(list, f), 0) << nth;
+        EXPECT_EQ(list.count, 0);
+        EXPECT_EQ(test_alloc::Live(), live) << nth;
+    }
+}
+
+TEST(MinimiseFailure, FailedMergeStopsTheChainWithPartialPrimes) {
+    // 2 variables, all ones: generation 1 is built by 4 merges of 3
+    // allocations each, after 1 for the list and 1 for its slots.
+    BoolFunction f;
+    MakeFunction(f, 2, "1111");
+    ImplicantList list;
+    ASSERT_EQ(BuildGenerationZero(list, f), 1);
+    {
+        // list, merge (0,1): term+2 arrays, slots, merge (0,2): term fails
+        test_alloc::FailGuard fail(6);
+        ReduceChain(list);
+    }
+    EXPECT_EQ(GenerationsText(list),
+              kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep + "0, 1\t-\t[0-]\n");
+    PrimeChart chart;
+    ASSERT_EQ(SolveCover(chart, list, f), 1);
+    EXPECT_EQ(ChartText(chart), kSep + "[0010] - 2\n[0001] - 3\n[1100] - 0, 1\n" + kSep +
+                                    "10 + 11 + 0- = \nb~a + ba + ~b\n\n");
+}
+
+TEST(MinimiseFailure, FailedGrowthKeepsEveryRowSelected) {
+    BoolFunction f;
+    MakeFunction(f, 2, "1111");
+    ImplicantList list;
+    ASSERT_EQ(BuildGenerationZero(list, f), 1);
+    {
+        // list, merge (0,1): term and its arrays, then the slot growth fails
+        test_alloc::FailGuard fail(5);
+        ReduceChain(list);
+    }
+    EXPECT_EQ(GenerationsText(list),
+              kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep);
+    PrimeChart chart;
+    ASSERT_EQ(SolveCover(chart, list, f), 1);
+    EXPECT_EQ(ChartText(chart), kSep + "[0010] - 2\n[0001] - 3\n" + kSep + "10 + 11 = \nb~a + ba\n\n");
+}
+
+TEST(MinimiseFailure, FailedChartAllocationsLeaveAPartialChart) {
+    BoolFunction f;
+    MakeFunction(f, 3, "01x10110");
+    ImplicantList list;
+    ASSERT_EQ(BuildGenerationZero(list, f), 1);
+    ReduceChain(list);
+    struct Case { long nth; std::string text; } cases[] = {
+        {1, kSep + kSep},                                       // first row
+        {3, kSep + "[] - 1, 3\n" + kSep},                         // second row
+        {6, kSep + "[] - 1, 3\n[] - 1, 5\n[] - 2, 3\n[] - 2, 6\n" + kSep},  // first cover
+        {8, kSep + "[01010000] - 1, 3\n[01000100] - 1, 5\n[] - 2, 3\n[] - 2, 6\n" + kSep},
+        {10, kSep + "[01010000] - 1, 3\n[01000100] - 1, 5\n[00110000] - 2, 3\n[00100010] - 2, 6\n" +
+                 kSep},                                            // selection
+    };
+    for (const auto& c : cases) {
+        PrimeChart chart;
+        long live = test_alloc::Live();
+        {
+            test_alloc::FailGuard fail(c.nth);
+            EXPECT_EQ(SolveCover(chart, list, f), 0) << c.nth;
+        }
+        EXPECT_EQ(ChartText(chart), c.text) << c.nth;
+        ReleaseChart(chart);
+        EXPECT_EQ(test_alloc::Live(), live);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "tests/test_allocator.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_live{0};
+long g_count = 0;
+long g_failAt = 0;      // 0: never
+bool g_failOnward = false;
+bool g_fired = false;
+bool g_abortOnThrowing = false;
+
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p != nullptr) ++g_live;
+    return p;
+}
+
+void* AllocateNothrow(std::size_t size) {
+    ++g_count;
+    if (g_failAt != 0 && (g_count == g_failAt || (g_failOnward && g_count > g_failAt))) {
+        g_fired = true;
+        return nullptr;
+    }
+    return Allocate(size);
+}
+
+void* AllocateThrowing(std::size_t size) {
+    if (g_abortOnThrowing) std::abort();
+    void* p = Allocate(size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void Free(void* p) {
+    if (p == nullptr) return;
+    --g_live;
+    std::free(p);
+}
+}  // namespace
+
+namespace test_alloc {
+void FailNth(long n) {
+    g_count = 0;
+    g_failAt = n;
+    g_failOnward = false;
+    g_fired = false;
+}
+void FailFrom(long n) {
+    FailNth(n);
+    g_failOnward = n != 0;
+}
+void Disarm() { FailNth(0); }
+long NothrowCount() { return g_count; }
+bool Fired() { return g_fired; }
+long Live() { return g_live.load(); }
+void SetAbortOnThrowingNew(bool on) { g_abortOnThrowing = on; }
+}  // namespace test_alloc
+
+void* operator new(std::size_t size) { return AllocateThrowing(size); }
+void* operator new[](std::size_t size) { return AllocateThrowing(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNothrow(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNothrow(size); }
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }

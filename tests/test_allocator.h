@@ -1,0 +1,38 @@
+#ifndef TARVOLIN_TESTS_TEST_ALLOCATOR_H
+#define TARVOLIN_TESTS_TEST_ALLOCATOR_H
+
+// A test-only replacement of the global operator new and delete. It counts
+// live allocations and can make the nothrow allocations fail on request, so
+// tests reach the program's allocation-failure paths on real runs.
+namespace test_alloc {
+
+// The n-th nothrow allocation from now (1-based) fails; 0 disarms.
+void FailNth(long n);
+// The n-th nothrow allocation from now and every later one fail.
+void FailFrom(long n);
+// Stops failing allocations and clears the fired flag and the counter.
+void Disarm();
+// Nothrow allocations made since the last FailNth, FailFrom or Disarm.
+long NothrowCount();
+// True when a requested failure has happened since it was armed.
+bool Fired();
+// Allocations made and not yet freed, of every kind.
+long Live();
+// While set, a throwing allocation ends the process with abort(): the
+// program under test must allocate only with nothrow new.
+void SetAbortOnThrowingNew(bool on);
+
+// Arms a failure for the lifetime of the guard.
+class FailGuard {
+public:
+    explicit FailGuard(long nth, bool fromThenOn = false) {
+        if (fromThenOn) FailFrom(nth); else FailNth(nth);
+    }
+    ~FailGuard() { Disarm(); }
+    FailGuard(const FailGuard&) = delete;
+    FailGuard& operator=(const FailGuard&) = delete;
+};
+
+}  // namespace test_alloc
+
+#endif

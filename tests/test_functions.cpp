@@ -1,0 +1,58 @@
+#include "tests/test_functions.h"
+
+#include <cstdlib>
+
+void MakeFunction(BoolFunction& f, int32_t varCount, const std::string& outputs) {
+    f.varCount = varCount;
+    f.stateCount = PowerOfTwo(varCount);
+    f.values.Create(f.stateCount);
+    f.careMask.Create(f.stateCount);
+    f.values.Fill(0);
+    f.careMask.Fill(1);
+    for (int32_t s = 0; s < f.stateCount && s < static_cast<int32_t>(outputs.size()); ++s) {
+        if (outputs[s] == '1') f.values.Set(s);
+        if (outputs[s] == 'x') f.careMask.Clear(s);
+    }
+}
+
+std::string RandomOutputs(std::mt19937& rng, int32_t varCount, double ones, double dontCares) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::string outputs;
+    for (int32_t s = 0; s < PowerOfTwo(varCount); ++s) {
+        double r = u(rng);
+        outputs += r < ones ? '1' : r < ones + dontCares ? 'x' : '0';
+    }
+    return outputs;
+}
+
+std::string Capture(void (*print)(const void* what, FILE* out), const void* what) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&buffer, &size);
+    print(what, out);
+    fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+std::string GenerationsText(const ImplicantList& first) {
+    return Capture([](const void* what, FILE* out) {
+        PrintGenerations(*static_cast<const ImplicantList*>(what), out);
+    }, &first);
+}
+
+std::string ChartText(const PrimeChart& chart) {
+    return Capture([](const void* what, FILE* out) {
+        PrintChart(*static_cast<const PrimeChart*>(what), out);
+    }, &chart);
+}
+
+std::string DialogInput(int32_t varCount, const std::string& outputs) {
+    std::string input = std::to_string(varCount) + "\n\n";
+    for (char c : outputs) {
+        input += c;
+        input += '\n';
+    }
+    return input + "n\nn\n";
+}

@@ -1,0 +1,28 @@
+#ifndef TARVOLIN_TESTS_TEST_FUNCTIONS_H
+#define TARVOLIN_TESTS_TEST_FUNCTIONS_H
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "engine/bool_function.h"
+#include "engine/generation_chain.h"
+#include "engine/prime_chart.h"
+
+// Fills f from one character per state ('0', '1', 'x'), state 0 first.
+void MakeFunction(BoolFunction& f, int32_t varCount, const std::string& outputs);
+// Random outputs: each state 1 with probability ones, x with probability dontCares.
+std::string RandomOutputs(std::mt19937& rng, int32_t varCount, double ones, double dontCares);
+
+// Captures what a listing writes.
+std::string Capture(void (*print)(const void* what, FILE* out), const void* what);
+std::string GenerationsText(const ImplicantList& first);
+std::string ChartText(const PrimeChart& chart);
+
+// The answer lines that enter a function through the dialog: its variable
+// count, the default yes, one output per state, no table, and no further
+// function.
+std::string DialogInput(int32_t varCount, const std::string& outputs);
+
+#endif
