@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/cover_search.h"
 #include "engine/text_output.h"
 
 const char kTruncatedWarning[] =
@@ -65,8 +66,11 @@ int SolveCoverExhaustive(PrimeChart& chart, ImplicantList& first, BoolFunction& 
 
 int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
     if (!CollectPrimes(chart, first, f)) return 0;
+    if (SelectMinimumCover(chart)) return 1;
+    // Without storage for the search, a small chart can still be searched
+    // subset by subset; a larger one keeps every row selected.
     SelectExhaustive(chart);
-    return 1;
+    return 0;
 }
 
 void PrintChart(const PrimeChart& chart, FILE* out) {

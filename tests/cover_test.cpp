@@ -1,0 +1,149 @@
+// The cover search against the subset-by-subset reference.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/cover_search.h"
+#include "engine/generation_chain.h"
+#include "engine/prime_chart.h"
+#include "tests/test_allocator.h"
+#include "tests/test_functions.h"
+
+namespace {
+
+struct Solved {
+    BoolFunction f;
+    ImplicantList list;
+    PrimeChart chart;
+    Solved(int32_t vars, const std::string& outputs, bool exhaustive) {
+        MakeFunction(f, vars, outputs);
+        BuildGenerationZero(list, f);
+        ReduceChain(list);
+        if (exhaustive)
+            SolveCoverExhaustive(chart, list, f);
+        else
+            SolveCover(chart, list, f);
+    }
+    std::string Selection() const {
+        std::string s;
+        for (int32_t k = 0; k < chart.selection.bitCount; ++k) s += static_cast<char>('0' + chart.selection.Get(k));
+        return s;
+    }
+};
+
+// 1 when the rows of subset m reproduce every cared-for output.
+bool Covers(const PrimeChart& chart, uint64_t m) {
+    const BoolFunction& f = *chart.function;
+    for (int32_t s = 0; s < f.stateCount; ++s) {
+        if (f.careMask.Get(s) != 1) continue;
+        int c = 0;
+        for (int32_t k = 0; k < chart.count; ++k)
+            if ((m >> k) & 1u) c |= chart.RowAt(k)->cover.Get(s);
+        if (c != f.values.Get(s)) return false;
+    }
+    return true;
+}
+
+TEST(CoverSearch, SelectionIsASmallestCover) {
+    std::mt19937 rng(20261222);
+    int checked = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        int32_t vars = 1 + trial % 5;
+        std::string outputs = RandomOutputs(rng, vars, 0.5, 0.15);
+        Solved s(vars, outputs, false);
+        if (s.chart.count > 20) continue;
+        ++checked;
+        uint64_t selected = 0;
+        for (int32_t k = 0; k < s.chart.count; ++k) selected |= uint64_t(s.chart.selection.Get(k)) << k;
+        ASSERT_TRUE(Covers(s.chart, selected)) << outputs;
+        int size = __builtin_popcountll(selected);
+        for (uint64_t m = 0; m < (uint64_t(1) << s.chart.count); ++m)
+            if (__builtin_popcountll(m) < size) {
+                ASSERT_FALSE(Covers(s.chart, m)) << outputs << " " << m;
+            }
+        EXPECT_EQ(s.chart.truncated, 0);
+    }
+    EXPECT_GT(checked, 300);
+}
+
+TEST(CoverSearch, AgreesWithTheExhaustiveSearch) {
+    std::mt19937 rng(7);
+    int large = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        int32_t vars = 3 + trial % 4;
+        double ones = trial % 3 == 0 ? 0.3 : 0.55;
+        std::string outputs = RandomOutputs(rng, vars, ones, trial % 2 ? 0.2 : 0.05);
+        Solved fast(vars, outputs, false);
+        if (fast.chart.count > 20) continue;
+        large += fast.chart.count >= 16;
+        Solved plain(vars, outputs, true);
+        ASSERT_EQ(fast.Selection(), plain.Selection()) << vars << " " << outputs;
+    }
+    EXPECT_GT(large, 10);
+}
+
+TEST(CoverSearch, WorkedExamples) {
+    struct Case { int32_t vars; const char* outputs; const char* selection; } cases[] = {
+        {3, "01x10110", "1101"}, {3, "11100111", "100110"}, {2, "1111", "1"},
+        {2, "x0x0", "0"},       {0, "1", "1"},             {2, "0000", ""},
+    };
+    for (const auto& c : cases) {
+        Solved s(c.vars, c.outputs, false);
+        EXPECT_EQ(s.Selection(), c.selection) << c.outputs;
+    }
+}
+
+TEST(CoverSearch, CutShortSearchKeepsAValidCoverAndSaysSo) {
+    // Every state with 3 to 6 ones among 9 inputs: 1,680 primes, none
+    // essential. A tiny budget stops the search at once.
+    std::string outputs;
+    for (int s = 0; s < 512; ++s) {
+        int ones = __builtin_popcount(s);
+        outputs += ones >= 3 && ones <= 6 ? '1' : '0';
+    }
+    BoolFunction f;
+    MakeFunction(f, 9, outputs);
+    ImplicantList list;
+    BuildGenerationZero(list, f);
+    ReduceChain(list);
+    PrimeChart chart;
+    ASSERT_EQ(CollectPrimes(chart, list, f), 1);
+    ASSERT_EQ(chart.count, 1680);
+    ASSERT_EQ(SelectMinimumCover(chart, 1000), 1);
+    EXPECT_EQ(chart.truncated, 1);
+    int selected = 0;
+    for (int32_t k = 0; k < chart.count; ++k) selected += chart.selection.Get(k);
+    EXPECT_LT(selected, 1680);
+    for (int32_t s = 0; s < 512; ++s) {
+        if (outputs[s] != '1') continue;
+        bool covered = false;
+        for (int32_t k = 0; k < chart.count && !covered; ++k)
+            covered = chart.selection.Get(k) && chart.RowAt(k)->cover.Get(s);
+        ASSERT_TRUE(covered) << s;
+    }
+    std::string text = ChartText(chart);
+    std::string tail = std::string("\n\n") + kTruncatedWarning;
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(CoverSearch, WithoutStorageASmallChartIsStillSearched) {
+    BoolFunction f;
+    MakeFunction(f, 3, "11100111");
+    ImplicantList list;
+    BuildGenerationZero(list, f);
+    ReduceChain(list);
+    PrimeChart chart;
+    ASSERT_EQ(CollectPrimes(chart, list, f), 1);
+    {
+        test_alloc::FailGuard fail(1, true);
+        EXPECT_EQ(SelectMinimumCover(chart), 0);
+    }
+    SelectExhaustive(chart);
+    std::string s;
+    for (int32_t k = 0; k < chart.count; ++k) s += static_cast<char>('0' + chart.selection.Get(k));
+    EXPECT_EQ(s, "100110");
+}
+
+}  // namespace
