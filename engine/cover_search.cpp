@@ -70,7 +70,7 @@ private:
     bool Build();
     void Spend(int64_t steps) {
         work_ += steps;
-        if (limited_ && work_ > budget_) stopped_ = true;
+        if (limited_ && work_ > stopAt_) stopped_ = true;
     }
 
     void RemoveRow(int32_t r);
@@ -94,6 +94,8 @@ private:
     int64_t work_ = 0;
     bool limited_ = false;
     bool stopped_ = false;
+    int64_t stopAt_ = 0;  // work at which the present stage stops
+    int32_t floor_ = 0;   // no cover has fewer rows
 
     int32_t rows_ = 0, cols_ = 0;
     OwnedArray<int32_t> rowStart_, rowCols_, colStart_, colRows_;
@@ -107,6 +109,9 @@ private:
     uint32_t stamp_ = 0;
     uint32_t NextStamp();
     OwnedArray<int32_t> bucketHead_, bucketNext_;
+    OwnedArray<int32_t> independent_, candidate_;  // columns of the last lower bound
+    int32_t independentCount_ = 0;
+    bool RemoveRowsOutsideBound();
 
     OwnedArray<char> best_;  // the best cover found, one flag per row
     int32_t bestSize_ = 0;
@@ -161,7 +166,7 @@ bool CoverSearch::Build() {
     if (!aliveRows_.Make(rows_) || !aliveCols_.Make(cols_) || !rowDeg_.Make(rows_) || !colDeg_.Make(cols_) ||
         !trail_.Make(2 * static_cast<int64_t>(rows_) + cols_ + 1) || !chosen_.Make(rows_) ||
         !rowMark_.Make(rows_) || !colMark_.Make(cols_) || !bucketHead_.Make(rows_ + 2) ||
-        !bucketNext_.Make(cols_) || !best_.Make(rows_))
+        !bucketNext_.Make(cols_) || !best_.Make(rows_) || !independent_.Make(cols_) || !candidate_.Make(cols_))
         return false;
     for (int32_t r = 0; r < rows_; ++r) rowDeg_[r] = rowStart_[r + 1] - rowStart_[r];
     for (int32_t c = 0; c < cols_; ++c) colDeg_[c] = colStart_[c + 1] - colStart_[c];
@@ -310,36 +315,72 @@ bool CoverSearch::Reduce() {
 }
 
 // Number of live columns no two of which share a live row: each needs a row
-// of its own.
+// of its own. Columns are taken greedily, fewest rows first; the better of
+// two orders among equals (ascending and descending column number) counts.
 int32_t CoverSearch::LowerBound() {
     int32_t maxDeg = 0;
     for (int32_t i = 0; i < aliveCols_.Size(); ++i) {
         int32_t deg = colDeg_[aliveCols_.At(i)];
         if (deg > maxDeg) maxDeg = deg;
     }
-    for (int32_t d = 0; d <= maxDeg; ++d) bucketHead_[d] = -1;
-    for (int32_t i = aliveCols_.Size() - 1; i >= 0; --i) {
-        int32_t c = aliveCols_.At(i);
-        bucketNext_[c] = bucketHead_[colDeg_[c]];
-        bucketHead_[colDeg_[c]] = c;
-    }
-    NextStamp();
+    Spend(aliveCols_.Size() + cols_ + maxDeg);
     int32_t bound = 0;
-    for (int32_t d = 0; d <= maxDeg; ++d) {
-        for (int32_t c = bucketHead_[d]; c >= 0; c = bucketNext_[c]) {
-            bool free = true;
-            for (int32_t e = colStart_[c]; e < colStart_[c + 1] && free; ++e) {
-                int32_t r = colRows_[e];
-                free = !aliveRows_.Contains(r) || rowMark_[r] != stamp_;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t d = 0; d <= maxDeg; ++d) bucketHead_[d] = -1;
+        // Prepending reverses the order: descending numbers give ascending
+        // buckets.
+        for (int32_t i = 0; i < cols_; ++i) {
+            int32_t c = pass == 0 ? cols_ - 1 - i : i;
+            if (!aliveCols_.Contains(c)) continue;
+            bucketNext_[c] = bucketHead_[colDeg_[c]];
+            bucketHead_[colDeg_[c]] = c;
+        }
+        uint32_t stamp = NextStamp();
+        int32_t found = 0;
+        int32_t* into = pass == 0 ? independent_.data() : candidate_.data();
+        for (int32_t d = 0; d <= maxDeg; ++d) {
+            for (int32_t c = bucketHead_[d]; c >= 0; c = bucketNext_[c]) {
+                bool free = true;
+                for (int32_t e = colStart_[c]; e < colStart_[c + 1] && free; ++e) {
+                    int32_t r = colRows_[e];
+                    free = !aliveRows_.Contains(r) || rowMark_[r] != stamp;
+                }
+                Spend(colStart_[c + 1] - colStart_[c]);
+                if (!free) continue;
+                into[found++] = c;
+                for (int32_t e = colStart_[c]; e < colStart_[c + 1]; ++e) rowMark_[colRows_[e]] = stamp;
             }
-            Spend(colStart_[c + 1] - colStart_[c]);
-            if (!free) continue;
-            ++bound;
-            for (int32_t e = colStart_[c]; e < colStart_[c + 1]; ++e) rowMark_[colRows_[e]] = stamp_;
+        }
+        if (pass == 0) {
+            bound = found;
+        } else if (found > bound) {
+            bound = found;
+            for (int32_t i = 0; i < found; ++i) independent_[i] = candidate_[i];
         }
     }
-    Spend(aliveCols_.Size() + maxDeg);
+    independentCount_ = bound;
     return bound;
+}
+
+// When the rows still allowed equal the lower bound, a cover can afford only
+// one row per column of the independent set: every live row that covers none
+// of them is removed. Returns true when a row was removed.
+bool CoverSearch::RemoveRowsOutsideBound() {
+    uint32_t stamp = NextStamp();
+    for (int32_t i = 0; i < independentCount_; ++i) {
+        int32_t c = independent_[i];
+        for (int32_t e = colStart_[c]; e < colStart_[c + 1]; ++e) rowMark_[colRows_[e]] = stamp;
+        Spend(colStart_[c + 1] - colStart_[c]);
+    }
+    bool removed = false;
+    for (int32_t i = aliveRows_.Size() - 1; i >= 0; --i) {
+        if (i >= aliveRows_.Size()) continue;
+        int32_t r = aliveRows_.At(i);
+        if (rowMark_[r] == stamp) continue;
+        RemoveRow(r);
+        removed = true;
+    }
+    return removed;
 }
 
 int32_t CoverSearch::BranchColumn() const {
@@ -437,30 +478,30 @@ int32_t CoverSearch::GreedyCover(char* into) {
 void CoverSearch::SearchSmallest() {
     if (stopped_) return;
     int32_t mark = trailSize_;
-    if (!Reduce() || stopped_) {
-        UndoTo(mark);
-        return;
-    }
-    if (aliveCols_.Size() == 0) {
-        if (chosenCount_ < bestSize_) {
-            bestSize_ = chosenCount_;
-            for (int32_t r = 0; r < rows_; ++r) best_[r] = 0;
-            for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
+    for (;;) {
+        if (!Reduce() || stopped_) break;
+        if (aliveCols_.Size() == 0) {
+            if (chosenCount_ < bestSize_) {
+                bestSize_ = chosenCount_;
+                for (int32_t r = 0; r < rows_; ++r) best_[r] = 0;
+                for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
+            }
+            break;
         }
-        UndoTo(mark);
-        return;
-    }
-    int32_t bound = chosenCount_ + LowerBound();
-    Spend(aliveCols_.Size());
-    if (bound < bestSize_) {
+        int32_t bound = chosenCount_ + LowerBound();
+        Spend(aliveCols_.Size());
+        if (bound >= bestSize_) break;
+        if (bound == bestSize_ - 1 && RemoveRowsOutsideBound()) continue;
         int32_t c = BranchColumn();
-        for (int32_t r = BestRowOf(c); r >= 0 && bound < bestSize_ && !stopped_; r = BestRowOf(c)) {
+        for (int32_t r = BestRowOf(c); r >= 0 && bound < bestSize_ && bestSize_ > floor_ && !stopped_;
+             r = BestRowOf(c)) {
             int32_t branch = trailSize_;
             ChooseRow(r);
             SearchSmallest();
             UndoTo(branch);
             RemoveRow(r);  // the later branches do without it
         }
+        break;
     }
     UndoTo(mark);
 }
@@ -471,22 +512,27 @@ bool CoverSearch::SearchWithin(int32_t limit) {
     if (stopped_) return false;
     int32_t mark = trailSize_;
     bool found = false;
-    if (Reduce() && !stopped_ && chosenCount_ <= limit) {
+    for (;;) {
+        if (!Reduce() || stopped_ || chosenCount_ > limit) break;
         if (aliveCols_.Size() == 0) {
             for (int32_t r = 0; r < rows_; ++r) best_[r] = 0;
             for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
             found = true;
-        } else if (chosenCount_ + LowerBound() <= limit) {
-            Spend(aliveCols_.Size());
-            int32_t c = BranchColumn();
-            for (int32_t r = BestRowOf(c); r >= 0 && !found && !stopped_; r = BestRowOf(c)) {
-                int32_t branch = trailSize_;
-                ChooseRow(r);
-                found = SearchWithin(limit);
-                UndoTo(branch);
-                RemoveRow(r);
-            }
+            break;
         }
+        int32_t bound = chosenCount_ + LowerBound();
+        Spend(aliveCols_.Size());
+        if (bound > limit) break;
+        if (bound == limit && RemoveRowsOutsideBound()) continue;
+        int32_t c = BranchColumn();
+        for (int32_t r = BestRowOf(c); r >= 0 && !found && !stopped_; r = BestRowOf(c)) {
+            int32_t branch = trailSize_;
+            ChooseRow(r);
+            found = SearchWithin(limit);
+            UndoTo(branch);
+            RemoveRow(r);
+        }
+        break;
     }
     UndoTo(mark);
     return found;
@@ -495,13 +541,29 @@ bool CoverSearch::SearchWithin(int32_t limit) {
 bool CoverSearch::Run() {
     if (!Build()) return false;
     limited_ = rows_ > 30;
+    stopAt_ = budget_;
     for (int32_t c = 0; c < cols_; ++c) {
         if (colDeg_[c] == 0) return true;  // no cover at all: every row stays selected
     }
-    // The smallest size: a greedy cover first, then branch and bound.
+    // The smallest size. A greedy cover bounds it from above and independent
+    // columns from below; each size from the lower bound up is probed for a
+    // while, and whatever is still open is left to branch and bound.
     bestSize_ = GreedyCover(best_.data());
     if (bestSize_ < 0) return false;
-    SearchSmallest();
+    stopAt_ = budget_;
+    floor_ = Reduce() ? chosenCount_ + LowerBound() : 0;
+    UndoTo(0);
+    while (floor_ < bestSize_ && !stopped_) {
+        stopAt_ = work_ + budget_ / 8 < budget_ ? work_ + budget_ / 8 : budget_;
+        bool found = SearchWithin(floor_);
+        bool sliceEnded = stopped_;
+        if (stopped_ && work_ <= budget_) stopped_ = false;
+        stopAt_ = budget_;
+        if (found) bestSize_ = floor_;
+        else if (!sliceEnded) ++floor_;
+        else break;
+    }
+    if (floor_ < bestSize_) SearchSmallest();
     if (!stopped_) {
         // Among covers of that size, the smallest subset number: decide the
         // rows from the highest down, leaving each out whenever a cover of the

@@ -8,7 +8,7 @@
 // The amount of search work after which a chart of 31 or more rows stops
 // searching and keeps the best cover found so far. Counted in steps of the
 // search, not in time, so a result is the same on every machine.
-constexpr int64_t kCoverWorkBudget = INT64_C(3000000000);
+constexpr int64_t kCoverWorkBudget = INT64_C(2000000000);
 
 // Chooses the cover of a collected chart (every cover built, selection made):
 // the fewest rows that cover every cared-for 1-state and, among selections of
