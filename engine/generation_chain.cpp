@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/cube_index.h"
 #include "engine/text_output.h"
 
 const char kBlockSeparator[] = "\n----------------------------------------\n\n";
@@ -65,9 +66,112 @@ void ReduceChainPlain(ImplicantList& first) {
         if (!CombineGenerationPlain(*g)) return;
 }
 
-int HasAdjacentPair(const ImplicantList& list) { return HasAdjacentPairPlain(list); }
+namespace {
 
-int CombineGeneration(ImplicantList& list) { return CombineGenerationPlain(list); }
+// Indexes the cubes of a list by key. Returns false when some term does not
+// fit a key or the storage is missing; the caller then takes the plain way.
+bool IndexList(const ImplicantList& list, CubeIndex& index, uint64_t* keys) {
+    if (!index.Reset(list.count)) return false;
+    for (int32_t j = 0; j < list.count; ++j) {
+        if (!CubeIndex::KeyOf(list.TermAt(j), &keys[j])) return false;
+        if (j > 0 && list.TermAt(j)->bits.bitCount != list.TermAt(0)->bits.bitCount) return false;
+        if (!index.Insert(keys[j], j)) return false;
+    }
+    return true;
+}
+
+// The positions after j of the terms adjacent to term j, ascending: the
+// cubes that differ from it in exactly one present variable.
+int32_t PartnersAfter(const CubeIndex& index, uint64_t key, int32_t j, int32_t partners[32]) {
+    uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
+    int32_t found = 0;
+    for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+        uint32_t flip = rest & (0u - rest);
+        int32_t k = index.Find(CubeIndex::MakeKey(bits ^ flip, mask));
+        if (k <= j) continue;
+        int32_t at = found++;
+        while (at > 0 && partners[at - 1] > k) {
+            partners[at] = partners[at - 1];
+            --at;
+        }
+        partners[at] = k;
+    }
+    return found;
+}
+
+// Keys of a list, owned.
+class KeyArray {
+public:
+    explicit KeyArray(int32_t n) : keys_(new (std::nothrow) uint64_t[n > 0 ? n : 1]) {}
+    ~KeyArray() { delete[] keys_; }
+    KeyArray(const KeyArray&) = delete;
+    KeyArray& operator=(const KeyArray&) = delete;
+    uint64_t* get() const { return keys_; }
+
+private:
+    uint64_t* keys_;
+};
+
+}  // namespace
+
+int HasAdjacentPair(const ImplicantList& list) {
+    CubeIndex index;
+    KeyArray keys(list.count);
+    if (keys.get() == nullptr || !IndexList(list, index, keys.get())) return HasAdjacentPairPlain(list);
+    int32_t partners[32];
+    for (int32_t j = 0; j < list.count; ++j)
+        if (PartnersAfter(index, keys.get()[j], j, partners) > 0) return 1;
+    return 0;
+}
+
+int CombineGeneration(ImplicantList& list) {
+    CubeIndex index, merged;
+    KeyArray keys(list.count);
+    if (keys.get() == nullptr || !IndexList(list, index, keys.get()) || !merged.Reset(list.count))
+        return CombineGenerationPlain(list);
+    ImplicantList* next = new (std::nothrow) ImplicantList;
+    if (next == nullptr) return 0;
+    list.next = next;
+    // Once the set of merged cubes cannot grow, duplicates are found by
+    // comparing with every term of the next list, as the plain way does.
+    bool indexed = true;
+    int32_t partners[32];
+    for (int32_t j = 0; j < list.count; ++j) {
+        uint64_t key = keys.get()[j];
+        int32_t found = PartnersAfter(index, key, j, partners);
+        for (int32_t p = 0; p < found; ++p) {
+            Implicant* a = list.TermAt(j);
+            Implicant* b = list.TermAt(partners[p]);
+            uint32_t mask = static_cast<uint32_t>(key >> 32) & ~(static_cast<uint32_t>(key ^ keys.get()[partners[p]]));
+            uint64_t mergedKey = CubeIndex::MakeKey(static_cast<uint32_t>(key) & mask, mask);
+            if (indexed && merged.Find(mergedKey) >= 0) {
+                // The same cube is already in the next list: the merge would
+                // be discarded, but it still marks both parents.
+                a->combined = 1;
+                b->combined = 1;
+                continue;
+            }
+            Implicant* t = Merge(a, b);
+            if (t == nullptr) return 0;
+            if (!indexed) {
+                bool duplicate = false;
+                for (int32_t u = 0; u < next->count && !duplicate; ++u)
+                    duplicate = IsSameTerm(next->TermAt(u), t) != 0;
+                if (duplicate) {
+                    delete t;
+                    continue;
+                }
+            }
+            if (next->count == next->capacity && !next->Grow(PointerArray::kGrowthStep)) {
+                delete t;
+                return 0;
+            }
+            next->Append(t);
+            if (indexed && !merged.Insert(mergedKey, next->count - 1)) indexed = false;
+        }
+    }
+    return 1;
+}
 
 void ReduceChain(ImplicantList& first) {
     for (ImplicantList* g = &first; HasAdjacentPair(*g); g = g->next)

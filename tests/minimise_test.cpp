@@ -100,7 +100,7 @@ TEST(MinimiseFailure, FailedMergeStopsTheChainWithPartialPrimes) {
     {
         // list, merge (0,1): term+2 arrays, slots, merge (0,2): term fails
         test_alloc::FailGuard fail(6);
-        ReduceChain(list);
+        ReduceChainPlain(list);
     }
     EXPECT_EQ(GenerationsText(list),
               kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep + "0, 1\t-\t[0-]\n");
@@ -118,13 +118,33 @@ TEST(MinimiseFailure, FailedGrowthKeepsEveryRowSelected) {
     {
         // list, merge (0,1): term and its arrays, then the slot growth fails
         test_alloc::FailGuard fail(5);
-        ReduceChain(list);
+        ReduceChainPlain(list);
     }
     EXPECT_EQ(GenerationsText(list),
               kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep);
     PrimeChart chart;
     ASSERT_EQ(SolveCover(chart, list, f), 1);
     EXPECT_EQ(ChartText(chart), kSep + "[0010] - 2\n[0001] - 3\n" + kSep + "10 + 11 = \nb~a + ba\n\n");
+}
+
+TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
+    BoolFunction f;
+    MakeFunction(f, 4, "1101x0111x011101");
+    ImplicantList reference;
+    ASSERT_EQ(BuildGenerationZero(reference, f), 1);
+    ReduceChain(reference);
+    // The first allocations of a reduction are the index of generation 0:
+    // its key array and its two tables.
+    for (long nth : {1, 2, 3}) {
+        ImplicantList list;
+        ASSERT_EQ(BuildGenerationZero(list, f), 1);
+        {
+            test_alloc::FailGuard fail(nth);
+            ReduceChain(list);
+            EXPECT_TRUE(test_alloc::Fired());
+        }
+        EXPECT_EQ(GenerationsText(list), GenerationsText(reference)) << nth;
+    }
 }
 
 TEST(MinimiseFailure, FailedChartAllocationsLeaveAPartialChart) {
