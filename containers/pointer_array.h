@@ -14,6 +14,14 @@ public:
     int32_t count = 0;       // slots in use, always <= capacity
     void** items = nullptr;  // owned slot array; null when capacity is 0
 
+private:
+    // Slots allocated behind items. An enlargement that fits in them
+    // allocates nothing; one that does not allocates at least half as many
+    // again, so appending n pointers copies O(n) slots in all.
+    int32_t reserved_ = 0;
+
+public:
+
     PointerArray() = default;
     ~PointerArray() { Reset(); }
     PointerArray(const PointerArray&) = delete;

@@ -36,6 +36,8 @@ private:
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdULL;
         key ^= key >> 33;
+        key *= 0xc4ceb9fe1a85ec53ULL;
+        key ^= key >> 33;
         return key;
     }
     bool Allocate(int64_t slots);

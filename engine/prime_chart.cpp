@@ -73,12 +73,28 @@ int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
     return 0;
 }
 
+// Writes the bits of a cover as the characters 0 and 1, state 0 first.
+static void PrintCoverBits(const BitArray& cover, FILE* out) {
+    char text[4096];
+    int32_t filled = 0;
+    for (int32_t s = 0; s < cover.bitCount; s += 32) {
+        uint32_t word = cover.words[s >> 5];
+        int32_t n = cover.bitCount - s < 32 ? cover.bitCount - s : 32;
+        for (int32_t i = 0; i < n; ++i) text[filled++] = static_cast<char>('0' + ((word >> i) & 1u));
+        if (filled > static_cast<int32_t>(sizeof text) - 32) {
+            WriteBytes(out, text, static_cast<size_t>(filled));
+            filled = 0;
+        }
+    }
+    WriteBytes(out, text, static_cast<size_t>(filled));
+}
+
 void PrintChart(const PrimeChart& chart, FILE* out) {
     PrintBlockSeparator(out);
     for (int32_t k = 0; k < chart.count; ++k) {
         const PrimeEntry* row = chart.RowAt(k);
         WriteChar(out, '[');
-        for (int32_t s = 0; s < row->cover.bitCount; ++s) WriteChar(out, row->cover.Get(s) ? '1' : '0');
+        PrintCoverBits(row->cover, out);
         WriteBytes(out, "] - ", 4);
         PrintMinterms(row->implicant, out);
         WriteChar(out, '\n');
