@@ -2,10 +2,7 @@
 
 #include <new>
 
-CubeIndex::~CubeIndex() {
-    delete[] keys_;
-    delete[] positions_;
-}
+CubeIndex::~CubeIndex() { delete[] positions_; }
 
 bool CubeIndex::KeyOf(const Implicant* t, uint64_t* key) {
     int32_t n = t->bits.bitCount;
@@ -20,17 +17,10 @@ bool CubeIndex::KeyOf(const Implicant* t, uint64_t* key) {
 }
 
 bool CubeIndex::Allocate(int64_t slots) {
-    uint64_t* keys = new (std::nothrow) uint64_t[slots];
     int32_t* positions = new (std::nothrow) int32_t[slots];
-    if (keys == nullptr || positions == nullptr) {
-        delete[] keys;
-        delete[] positions;
-        return false;
-    }
+    if (positions == nullptr) return false;
     for (int64_t i = 0; i < slots; ++i) positions[i] = -1;
-    delete[] keys_;
     delete[] positions_;
-    keys_ = keys;
     positions_ = positions;
     slots_ = slots;
     used_ = 0;
@@ -45,9 +35,7 @@ bool CubeIndex::Reset(int32_t n) {
         used_ = 0;
         return true;
     }
-    delete[] keys_;
     delete[] positions_;
-    keys_ = nullptr;
     positions_ = nullptr;
     slots_ = used_ = 0;
     return Allocate(slots);
@@ -58,32 +46,33 @@ int32_t CubeIndex::Find(uint64_t key) const {
     uint64_t mask = static_cast<uint64_t>(slots_ - 1);
     for (uint64_t i = Hash(key) & mask;; i = (i + 1) & mask) {
         if (positions_[i] < 0) return -1;
-        if (keys_[i] == key) return positions_[i];
+        if (KeyAt(positions_[i]) == key) return positions_[i];
     }
 }
 
-bool CubeIndex::Insert(uint64_t key, int32_t position) {
+void CubeIndex::Place(int32_t position) {
+    uint64_t mask = static_cast<uint64_t>(slots_ - 1);
+    uint64_t i = Hash(KeyAt(position)) & mask;
+    while (positions_[i] >= 0) i = (i + 1) & mask;
+    positions_[i] = position;
+    ++used_;
+}
+
+bool CubeIndex::Insert(int32_t position) {
     if (2 * (used_ + 1) > slots_) {
-        uint64_t* oldKeys = keys_;
-        int32_t* oldPositions = positions_;
+        int32_t* old = positions_;
         int64_t oldSlots = slots_;
-        keys_ = nullptr;
+        int64_t oldUsed = used_;
         positions_ = nullptr;
         if (!Allocate(oldSlots == 0 ? 16 : oldSlots * 2)) {
-            keys_ = oldKeys;
-            positions_ = oldPositions;
+            positions_ = old;
+            used_ = oldUsed;
             return false;
         }
         for (int64_t i = 0; i < oldSlots; ++i)
-            if (oldPositions[i] >= 0) Insert(oldKeys[i], oldPositions[i]);
-        delete[] oldKeys;
-        delete[] oldPositions;
+            if (old[i] >= 0) Place(old[i]);
+        delete[] old;
     }
-    uint64_t mask = static_cast<uint64_t>(slots_ - 1);
-    uint64_t i = Hash(key) & mask;
-    while (positions_[i] >= 0) i = (i + 1) & mask;
-    keys_[i] = key;
-    positions_[i] = position;
-    ++used_;
+    Place(position);
     return true;
 }

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+#include "containers/pointer_array.h"
 #include "engine/implicant.h"
 
-// A hash map from cubes (value bits and mask bits of terms of up to 32
-// variables) to positions in a list. It owns its storage; every allocation is
-// nothrow and reported through the results.
+// A hash set of the cubes (value bits and mask bits, up to 32 variables) of
+// the terms of a list, answering the position of a cube in the list. It keeps
+// only positions and reads the cubes from the list, which it does not own.
+// Its own storage is allocated with nothrow new and reported through results.
 class CubeIndex {
 public:
-    CubeIndex() = default;
+    explicit CubeIndex(const PointerArray& terms) : terms_(terms) {}
     ~CubeIndex();
     CubeIndex(const CubeIndex&) = delete;
     CubeIndex& operator=(const CubeIndex&) = delete;
@@ -20,16 +22,15 @@ public:
     static bool KeyOf(const Implicant* t, uint64_t* key);
     static uint64_t MakeKey(uint32_t bits, uint32_t mask) { return (static_cast<uint64_t>(mask) << 32) | bits; }
 
-    // Empties the map and makes room for at least n entries. Returns false
-    // when the storage could not be allocated (the map is then empty and
-    // holds no storage).
+    // Empties the set and makes room for n entries. Returns false when the
+    // storage could not be allocated (the set is then empty).
     bool Reset(int32_t n);
-    // Position stored for the key, or -1.
+    // Position of the term with this key, or -1.
     int32_t Find(uint64_t key) const;
-    // Stores the key (not yet present) with its position, enlarging the map
-    // when it gets full. Returns false when the enlargement failed; the map
-    // then keeps its earlier entries but not this one.
-    bool Insert(uint64_t key, int32_t position);
+    // Adds the term at this position (its cube not yet present), enlarging
+    // the set when it gets full. Returns false when the enlargement failed;
+    // the set then keeps its earlier entries but not this one.
+    bool Insert(int32_t position);
 
 private:
     static uint64_t Hash(uint64_t key) {
@@ -40,9 +41,15 @@ private:
         key ^= key >> 33;
         return key;
     }
+    uint64_t KeyAt(int32_t position) const {
+        uint64_t key = 0;
+        KeyOf(static_cast<const Implicant*>(terms_.items[position]), &key);
+        return key;
+    }
     bool Allocate(int64_t slots);
+    void Place(int32_t position);
 
-    uint64_t* keys_ = nullptr;
+    const PointerArray& terms_;
     int32_t* positions_ = nullptr;  // -1 marks a free slot
     int64_t slots_ = 0;             // a power of two
     int64_t used_ = 0;

@@ -68,14 +68,15 @@ void ReduceChainPlain(ImplicantList& first) {
 
 namespace {
 
-// Indexes the cubes of a list by key. Returns false when some term does not
-// fit a key or the storage is missing; the caller then takes the plain way.
-bool IndexList(const ImplicantList& list, CubeIndex& index, uint64_t* keys) {
+// Indexes the cubes of a list. Returns false when some term does not fit a
+// key or the storage is missing; the caller then takes the plain way.
+bool IndexList(const ImplicantList& list, CubeIndex& index) {
     if (!index.Reset(list.count)) return false;
+    uint64_t key = 0;
     for (int32_t j = 0; j < list.count; ++j) {
-        if (!CubeIndex::KeyOf(list.TermAt(j), &keys[j])) return false;
-        if (j > 0 && list.TermAt(j)->bits.bitCount != list.TermAt(0)->bits.bitCount) return false;
-        if (!index.Insert(keys[j], j)) return false;
+        if (!CubeIndex::KeyOf(list.TermAt(j), &key)) return false;
+        if (list.TermAt(j)->bits.bitCount != list.TermAt(0)->bits.bitCount) return false;
+        if (!index.Insert(j)) return false;
     }
     return true;
 }
@@ -99,50 +100,42 @@ int32_t PartnersAfter(const CubeIndex& index, uint64_t key, int32_t j, int32_t p
     return found;
 }
 
-// Keys of a list, owned.
-class KeyArray {
-public:
-    explicit KeyArray(int32_t n) : keys_(new (std::nothrow) uint64_t[n > 0 ? n : 1]) {}
-    ~KeyArray() { delete[] keys_; }
-    KeyArray(const KeyArray&) = delete;
-    KeyArray& operator=(const KeyArray&) = delete;
-    uint64_t* get() const { return keys_; }
-
-private:
-    uint64_t* keys_;
-};
+uint64_t KeyAt(const ImplicantList& list, int32_t j) {
+    uint64_t key = 0;
+    CubeIndex::KeyOf(list.TermAt(j), &key);
+    return key;
+}
 
 }  // namespace
 
 int HasAdjacentPair(const ImplicantList& list) {
-    CubeIndex index;
-    KeyArray keys(list.count);
-    if (keys.get() == nullptr || !IndexList(list, index, keys.get())) return HasAdjacentPairPlain(list);
+    CubeIndex index(list);
+    if (!IndexList(list, index)) return HasAdjacentPairPlain(list);
     int32_t partners[32];
     for (int32_t j = 0; j < list.count; ++j)
-        if (PartnersAfter(index, keys.get()[j], j, partners) > 0) return 1;
+        if (PartnersAfter(index, KeyAt(list, j), j, partners) > 0) return 1;
     return 0;
 }
 
 int CombineGeneration(ImplicantList& list) {
-    CubeIndex index, merged;
-    KeyArray keys(list.count);
-    if (keys.get() == nullptr || !IndexList(list, index, keys.get()) || !merged.Reset(list.count))
-        return CombineGenerationPlain(list);
+    CubeIndex index(list);
+    if (!IndexList(list, index)) return CombineGenerationPlain(list);
     ImplicantList* next = new (std::nothrow) ImplicantList;
     if (next == nullptr) return 0;
     list.next = next;
-    // Once the set of merged cubes cannot grow, duplicates are found by
-    // comparing with every term of the next list, as the plain way does.
-    bool indexed = true;
+    // The merged cubes are indexed as they are appended. Should that index
+    // be missing or stop growing, duplicates are found by comparing with
+    // every term of the next list, as the plain way does.
+    CubeIndex merged(*next);
+    bool indexed = merged.Reset(list.count);
     int32_t partners[32];
     for (int32_t j = 0; j < list.count; ++j) {
-        uint64_t key = keys.get()[j];
+        uint64_t key = KeyAt(list, j);
         int32_t found = PartnersAfter(index, key, j, partners);
         for (int32_t p = 0; p < found; ++p) {
             Implicant* a = list.TermAt(j);
             Implicant* b = list.TermAt(partners[p]);
-            uint32_t mask = static_cast<uint32_t>(key >> 32) & ~(static_cast<uint32_t>(key ^ keys.get()[partners[p]]));
+            uint32_t mask = static_cast<uint32_t>(key >> 32) & ~static_cast<uint32_t>(key ^ KeyAt(list, partners[p]));
             uint64_t mergedKey = CubeIndex::MakeKey(static_cast<uint32_t>(key) & mask, mask);
             if (indexed && merged.Find(mergedKey) >= 0) {
                 // The same cube is already in the next list: the merge would
@@ -167,7 +160,7 @@ int CombineGeneration(ImplicantList& list) {
                 return 0;
             }
             next->Append(t);
-            if (indexed && !merged.Insert(mergedKey, next->count - 1)) indexed = false;
+            if (indexed && !merged.Insert(next->count - 1)) indexed = false;
         }
     }
     return 1;

@@ -2,7 +2,29 @@
 
 #include <new>
 
+#include "containers/fixed_pool.h"
 #include "engine/text_output.h"
+
+#ifndef TARVOLIN_NO_POOLS
+static FixedPool g_terms(sizeof(Implicant));
+#endif
+
+void* Implicant::operator new(size_t size, const std::nothrow_t&) noexcept {
+#ifndef TARVOLIN_NO_POOLS
+    (void)size;
+    return g_terms.Allocate();
+#else
+    return ::operator new(size, std::nothrow);
+#endif
+}
+
+void Implicant::operator delete(void* p) noexcept {
+#ifndef TARVOLIN_NO_POOLS
+    g_terms.Release(p);
+#else
+    ::operator delete(p);
+#endif
+}
 
 int Implicant::MakeStateTerm(int32_t s, int32_t n) {
     key = s;

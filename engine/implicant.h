@@ -2,7 +2,9 @@
 #define TARVOLIN_ENGINE_IMPLICANT_H
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "containers/bit_array.h"
 
@@ -18,6 +20,11 @@ public:
     int32_t combined = 0;        // 1 once the term is a parent of a merge
     BitArray bits;               // value of each present variable, 0 where eliminated
     BitArray mask;               // 1 where the variable is present
+
+    // Terms are made by the million: they come from a pool of their own.
+    // Only the nothrow form exists; it yields null when storage is short.
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
 
     // Makes this the generation-0 term of state s over n variables. Returns 1
     // when both bit arrays were created, 0 when either creation failed (the

@@ -133,9 +133,10 @@ TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
     ImplicantList reference;
     ASSERT_EQ(BuildGenerationZero(reference, f), 1);
     ReduceChain(reference);
-    // The first allocations of a reduction are the index of generation 0:
-    // its key array and its two tables.
-    for (long nth : {1, 2, 3}) {
+    // A reduction allocates the index of generation 0 for the search for a
+    // pair (1) and again for combining (2), then the next list (3) and the
+    // index of its cubes (4).
+    for (long nth : {1, 2, 4}) {
         ImplicantList list;
         ASSERT_EQ(BuildGenerationZero(list, f), 1);
         {
