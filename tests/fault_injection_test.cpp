@@ -1,0 +1,134 @@
+// Runs the whole main loop on scripted input with the N-th allocation made to
+// fail, for N = 1, 2, ... until a run completes with no failure. Each run is
+// a forked child, so an end through Fatal is seen as its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "console/console_io.h"
+#include "console/main_loop.h"
+#include "tests/fixtures.h"
+#include "tests/run_program.h"
+#include "tests/test_allocator.h"
+
+namespace {
+
+struct ChildRun {
+    int status = -1;
+    bool fired = false;
+    bool leaked = false;
+    std::string console;
+    bool hasReport = false;
+    std::string report;
+};
+
+// Runs the loop in a child in dir with the nth allocation failing (0: none).
+ChildRun RunWithFault(const std::string& dir, const std::string& input, long nth, bool onward) {
+    std::filesystem::remove(dir + "/sollution.txt");
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        FILE* out = fopen(".console", "w");
+        if (out == nullptr) _exit(126);
+        Console console(input.data(), input.size(), out);
+        long live = test_alloc::Live();
+        test_alloc::SetAbortOnThrowingNew(true);
+        if (onward) test_alloc::FailFrom(nth); else test_alloc::FailNth(nth);
+        // Fatal ends the process from inside: say beforehand that a fault
+        // is armed, and afterwards whether it fired and what was left.
+        int status = RunMainLoop(console);
+        bool fired = test_alloc::Fired();
+        test_alloc::Disarm();
+        test_alloc::SetAbortOnThrowingNew(false);
+        char facts[2] = {static_cast<char>(fired ? '1' : '0'), static_cast<char>(test_alloc::Live() != live ? '1' : '0')};
+        if (write(pipeFds[1], facts, 2) != 2) _exit(126);
+        fclose(out);
+        _exit(status);
+    }
+    close(pipeFds[1]);
+    ChildRun run;
+    char facts[2] = {'1', '0'};  // an end through Fatal writes nothing: a fault fired
+    ssize_t got = read(pipeFds[0], facts, 2);
+    close(pipeFds[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.fired = got != 2 || facts[0] == '1';
+    run.leaked = got == 2 && facts[1] == '1';
+    run.console = ReadFileText(dir + "/.console");
+    run.hasReport = std::filesystem::is_regular_file(dir + "/sollution.txt");
+    if (run.hasReport) run.report = ReadFileText(dir + "/sollution.txt");
+    return run;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct Summary {
+    long points = 0;
+    long passed = 0;
+};
+
+void Exercise(const char* name, const std::string& input, bool onward, Summary& summary) {
+    char pattern[] = "/tmp/tarvolin-fault-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    ChildRun clean = RunWithFault(dir, input, 0, false);
+    ASSERT_EQ(clean.status, 0) << name;
+    ASSERT_FALSE(clean.leaked) << name;
+    for (long nth = 1;; ++nth) {
+        ChildRun run = RunWithFault(dir, input, nth, onward);
+        if (!run.fired) {
+            EXPECT_EQ(run.status, 0) << name << " " << nth;
+            EXPECT_EQ(run.console, clean.console) << name << " " << nth;
+            EXPECT_EQ(run.report, clean.report) << name << " " << nth;
+            break;
+        }
+        ++summary.points;
+        bool ok = false;
+        if (run.status == 255) {
+            // A generation-0 term could not be built.
+            ok = EndsWith(run.console, "chyba pri vytvareni vetve reseni\n");
+        } else if (run.status == 0 && !run.leaked) {
+            // Every other failure is passed over: the dialog reports a failed
+            // entry, or the listings show what was built, and the run ends
+            // normally with a report of the same shape as the console's.
+            bool entryFailed = run.console.find(kEntryError) != std::string::npos;
+            bool listed = run.console.find(kRemark) != std::string::npos;
+            ok = EndsWith(run.console, kGoodbye) && (entryFailed || listed);
+            if (listed && run.hasReport) ok = ok && run.report.rfind("\nVypis funkce :\n", 0) == 0;
+        }
+        if (ok) ++summary.passed;
+        EXPECT_TRUE(ok) << name << " fault at allocation " << nth << " status " << run.status
+                        << (run.leaked ? " leaked" : "") << "\n" << run.console;
+        if (nth > 100000) break;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FaultInjection, EveryAllocationOfWholeRuns) {
+    std::string fiveVars = "5\n\n";
+    const char outputs[] = "1x01101x0011x1010111x001101x0110";
+    for (const char* c = outputs; *c != '\0'; ++c) fiveVars += std::string(1, *c) + "\n";
+    fiveVars += "n\nn\n";
+    std::string twoCycles = std::string(kTypicalInput, sizeof kTypicalInput - 3) + "a\n" + fiveVars;
+    Summary once, onward;
+    Exercise("typical", kTypicalInput, false, once);
+    Exercise("five variables", fiveVars, false, once);
+    Exercise("two cycles", twoCycles, false, once);
+    Exercise("typical, failing from then on", kTypicalInput, true, onward);
+    Exercise("two cycles, failing from then on", twoCycles, true, onward);
+    std::printf("allocation faults: %ld points exercised once, %ld passed; %ld failing onward, %ld passed\n",
+                once.points, once.passed, onward.points, onward.passed);
+    EXPECT_GT(once.points, 20);
+}
+
+}  // namespace
