@@ -7,8 +7,8 @@
 namespace {
 // Arrays of one or two words, as every term of up to 64 variables has, come
 // from a pool: two small heap blocks per term would cost more than the term.
-constexpr int32_t kPooledWords = 2;
 #ifndef TARVOLIN_NO_POOLS
+constexpr int32_t kPooledWords = 2;
 FixedPool g_smallArrays(kPooledWords * sizeof(uint32_t));
 #endif
 
