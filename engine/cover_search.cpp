@@ -96,6 +96,10 @@ private:
     bool stopped_ = false;
     int64_t stopAt_ = 0;  // work at which the present stage stops
     int32_t floor_ = 0;   // no cover has fewer rows
+    // While set, a row is dropped only for a row with a lower number, which
+    // keeps the cover with the smallest subset number among the smallest.
+    bool lexSafe_ = false;
+    bool SolveCurrent(char* answer);
 
     int32_t rows_ = 0, cols_ = 0;
     OwnedArray<int32_t> rowStart_, rowCols_, colStart_, colRows_;
@@ -241,10 +245,11 @@ bool CoverSearch::RowIsDominated(int32_t i) {
         if (pivot < 0 || colDeg_[c] < colDeg_[pivot]) pivot = c;
     }
     Spend(rowStart_[i + 1] - rowStart_[i]);
+    if (pivot < 0) return false;
     for (int32_t e = colStart_[pivot]; e < colStart_[pivot + 1]; ++e) {
         int32_t j = colRows_[e];
         if (j == i || !aliveRows_.Contains(j) || rowDeg_[j] < rowDeg_[i]) continue;
-        if (rowDeg_[j] == rowDeg_[i] && j > i) continue;
+        if ((rowDeg_[j] == rowDeg_[i] || lexSafe_) && j > i) continue;
         int32_t shared = 0;
         for (int32_t f = rowStart_[j]; f < rowStart_[j + 1]; ++f) shared += colMark_[rowCols_[f]] == stamp_;
         Spend(rowStart_[j + 1] - rowStart_[j]);
@@ -265,6 +270,7 @@ void CoverSearch::RemoveColsDominatedBy(int32_t d) {
         if (pivot < 0 || rowDeg_[r] < rowDeg_[pivot]) pivot = r;
     }
     Spend(colStart_[d + 1] - colStart_[d]);
+    if (pivot < 0) return;  // uncoverable: the next pass of Reduce says so
     for (int32_t e = rowStart_[pivot]; e < rowStart_[pivot + 1]; ++e) {
         int32_t c = rowCols_[e];
         if (c == d || !aliveCols_.Contains(c) || colDeg_[c] < colDeg_[d]) continue;
@@ -436,11 +442,11 @@ int32_t CoverSearch::GreedyCover(char* into) {
         return top;
     };
     for (int32_t r = 0; r < rows_; ++r)
-        if (rowDeg_[r] > 0) push(keyOf(r));
+        if (aliveRows_.Contains(r) && rowDeg_[r] > 0) push(keyOf(r));
     while (aliveCols_.Size() > 0 && heapSize > 0) {
         int64_t key = pop();
         int32_t r = 0x7FFFFFFF - static_cast<int32_t>(key & 0xFFFFFFFF);
-        if (rowDeg_[r] == 0) continue;
+        if (!aliveRows_.Contains(r) || rowDeg_[r] == 0) continue;
         if (keyOf(r) != key) {
             push(keyOf(r));
             continue;
@@ -460,16 +466,17 @@ int32_t CoverSearch::GreedyCover(char* into) {
     for (int32_t r = 0; r < rows_; ++r) {
         if (!into[r]) continue;
         ++size;
-        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) ++coverCount[rowCols_[e]];
+        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) coverCount[rowCols_[e]] += aliveCols_.Contains(rowCols_[e]);
     }
     for (int32_t r = rows_ - 1; r >= 0; --r) {
         if (!into[r]) continue;
         bool needed = false;
-        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1] && !needed; ++e) needed = coverCount[rowCols_[e]] == 1;
+        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1] && !needed; ++e)
+            needed = aliveCols_.Contains(rowCols_[e]) && coverCount[rowCols_[e]] == 1;
         if (needed) continue;
         into[r] = 0;
         --size;
-        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) --coverCount[rowCols_[e]];
+        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) coverCount[rowCols_[e]] -= aliveCols_.Contains(rowCols_[e]);
     }
     return size;
 }
@@ -538,21 +545,25 @@ bool CoverSearch::SearchWithin(int32_t limit) {
     return found;
 }
 
-bool CoverSearch::Run() {
-    if (!Build()) return false;
-    limited_ = rows_ > 30;
-    stopAt_ = budget_;
-    for (int32_t c = 0; c < cols_; ++c) {
-        if (colDeg_[c] == 0) return true;  // no cover at all: every row stays selected
-    }
+// Finds the chosen cover of the live part of the chart and adds its rows
+// (with the rows chosen before) to answer. The state is restored.
+bool CoverSearch::SolveCurrent(char* answer) {
+    int32_t start = trailSize_;
+    OwnedArray<int32_t> open;  // the undecided rows, highest first
+    if (!open.Make(aliveRows_.Size())) return false;
+    int32_t openCount = 0;
+    for (int32_t r = rows_ - 1; r >= 0; --r)
+        if (aliveRows_.Contains(r)) open[openCount++] = r;
+
     // The smallest size. A greedy cover bounds it from above and independent
     // columns from below; each size from the lower bound up is probed for a
     // while, and whatever is still open is left to branch and bound.
-    bestSize_ = GreedyCover(best_.data());
-    if (bestSize_ < 0) return false;
-    stopAt_ = budget_;
+    int32_t greedy = GreedyCover(best_.data());
+    if (greedy < 0) return false;
+    for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
+    bestSize_ = chosenCount_ + greedy;
     floor_ = Reduce() ? chosenCount_ + LowerBound() : 0;
-    UndoTo(0);
+    UndoTo(start);
     while (floor_ < bestSize_ && !stopped_) {
         stopAt_ = work_ + budget_ / 8 < budget_ ? work_ + budget_ / 8 : budget_;
         bool found = SearchWithin(floor_);
@@ -564,33 +575,100 @@ bool CoverSearch::Run() {
         else break;
     }
     if (floor_ < bestSize_) SearchSmallest();
-    if (!stopped_) {
-        // Among covers of that size, the smallest subset number: decide the
-        // rows from the highest down, leaving each out whenever a cover of the
-        // smallest size remains without it. best_ always holds such a cover.
-        OwnedArray<char> witness;
-        if (!witness.Make(rows_)) return false;
-        for (int32_t r = 0; r < rows_; ++r) witness[r] = best_[r];
-        for (int32_t r = rows_ - 1; r >= 0 && !stopped_; --r) {
-            if (witness[r]) {
-                int32_t mark = trailSize_;
-                RemoveRow(r);
-                bool without = SearchWithin(bestSize_);
-                UndoTo(mark);
-                if (!without) {
-                    ChooseRow(r);
-                    continue;
-                }
-                for (int32_t k = 0; k < rows_; ++k) witness[k] = best_[k];
-            }
+
+    // Among covers of that size, the smallest subset number: decide the rows
+    // from the highest down, leaving each out whenever a cover of the
+    // smallest size remains without it. best_ always holds such a cover.
+    OwnedArray<char> witness;
+    if (!witness.Make(rows_)) return false;
+    for (int32_t r = 0; r < rows_; ++r) witness[r] = best_[r];
+    for (int32_t i = 0; i < openCount && !stopped_; ++i) {
+        int32_t r = open[i];
+        if (witness[r]) {
+            int32_t mark = trailSize_;
             RemoveRow(r);
+            bool without = SearchWithin(bestSize_);
+            UndoTo(mark);
+            if (!without) {
+                ChooseRow(r);
+                continue;
+            }
+            for (int32_t k = 0; k < rows_; ++k) witness[k] = best_[k];
         }
-        for (int32_t r = 0; r < rows_; ++r) best_[r] = witness[r];
+        RemoveRow(r);
+    }
+    for (int32_t r = 0; r < rows_; ++r)
+        if (witness[r]) answer[r] = 1;
+    UndoTo(start);
+    return true;
+}
+
+bool CoverSearch::Run() {
+    if (!Build()) return false;
+    limited_ = rows_ > 30;
+    stopAt_ = budget_;
+    for (int32_t c = 0; c < cols_; ++c) {
+        if (colDeg_[c] == 0) return true;  // no cover at all: every row stays selected
+    }
+    OwnedArray<char> answer;
+    OwnedArray<int32_t> group, queue;
+    if (!answer.Make(rows_) || !group.Make(cols_) || !queue.Make(cols_)) return false;
+
+    // Reductions that keep the chosen cover: rows in every cover, columns
+    // covered whenever another one is, rows that a lower row covers.
+    lexSafe_ = true;
+    Reduce();
+    lexSafe_ = false;
+    for (int32_t i = 0; i < chosenCount_; ++i) answer[chosen_[i]] = 1;
+
+    // The columns left fall apart into groups that share no row; each group
+    // is solved on its own while the others are set aside. Sizes add up, and
+    // so do the subset numbers, over disjoint rows.
+    for (int32_t c = 0; c < cols_; ++c) group[c] = -1;
+    int32_t groups = 0;
+    for (int32_t i = 0; i < aliveCols_.Size(); ++i) {
+        int32_t seed = aliveCols_.At(i);
+        if (group[seed] >= 0) continue;
+        int32_t head = 0, tail = 0;
+        queue[tail++] = seed;
+        group[seed] = groups;
+        while (head < tail) {
+            int32_t c = queue[head++];
+            for (int32_t e = colStart_[c]; e < colStart_[c + 1]; ++e) {
+                int32_t r = colRows_[e];
+                if (!aliveRows_.Contains(r)) continue;
+                for (int32_t f = rowStart_[r]; f < rowStart_[r + 1]; ++f) {
+                    int32_t d = rowCols_[f];
+                    if (!aliveCols_.Contains(d) || group[d] >= 0) continue;
+                    group[d] = groups;
+                    queue[tail++] = d;
+                }
+                Spend(rowStart_[r + 1] - rowStart_[r]);
+            }
+        }
+        ++groups;
+    }
+    for (int32_t g = 0; g < groups; ++g) {
+        int32_t mark = trailSize_;
+        if (groups > 1) {
+            for (int32_t i = aliveCols_.Size() - 1; i >= 0; --i) {
+                if (i >= aliveCols_.Size()) continue;
+                if (group[aliveCols_.At(i)] != g) RemoveCol(aliveCols_.At(i));
+            }
+            for (int32_t i = aliveRows_.Size() - 1; i >= 0; --i) {
+                if (i >= aliveRows_.Size()) continue;
+                if (rowDeg_[aliveRows_.At(i)] == 0) RemoveRow(aliveRows_.At(i));
+            }
+        }
+        if (!SolveCurrent(answer.data())) return false;
+        UndoTo(mark);
     }
     UndoTo(0);
     chart_.truncated = stopped_ ? 1 : 0;
-    if (bestSize_ >= rows_) return true;  // all rows are needed: keep them all
-    for (int32_t k = 0; k < rows_; ++k) chart_.selection.Put(k, best_[k]);
+    int32_t size = 0;
+    for (int32_t k = 0; k < rows_; ++k) size += answer[k];
+    if (size >= rows_) return true;  // all rows are needed: keep them all
+    for (int32_t k = 0; k < rows_; ++k) chart_.selection.Put(k, answer[k]);
     return true;
 }
 
