@@ -116,6 +116,13 @@ private:
     OwnedArray<int32_t> independent_, candidate_;  // columns of the last lower bound
     int32_t independentCount_ = 0;
     bool RemoveRowsOutsideBound();
+    // Lagrangian bound on the rows still needed, and rows it excludes.
+    double LagrangianBound(int32_t allowed, int iterations);
+    bool RemoveRowsBeyond(double bound, int32_t allowed);
+    int32_t Prune(int32_t limit, bool* removed, int32_t* needed);
+    int32_t depth_ = 0;  // nesting of the search calls
+    OwnedArray<double> multiplier_, bestMultiplier_, reducedCost_;
+    OwnedArray<int32_t> coverHits_;
 
     OwnedArray<char> best_;  // the best cover found, one flag per row
     int32_t bestSize_ = 0;
@@ -170,10 +177,13 @@ bool CoverSearch::Build() {
     if (!aliveRows_.Make(rows_) || !aliveCols_.Make(cols_) || !rowDeg_.Make(rows_) || !colDeg_.Make(cols_) ||
         !trail_.Make(2 * static_cast<int64_t>(rows_) + cols_ + 1) || !chosen_.Make(rows_) ||
         !rowMark_.Make(rows_) || !colMark_.Make(cols_) || !bucketHead_.Make(rows_ + 2) ||
-        !bucketNext_.Make(cols_) || !best_.Make(rows_) || !independent_.Make(cols_) || !candidate_.Make(cols_))
+        !bucketNext_.Make(cols_) || !best_.Make(rows_) || !independent_.Make(cols_) || !candidate_.Make(cols_) ||
+        !multiplier_.Make(cols_) || !bestMultiplier_.Make(cols_) || !reducedCost_.Make(rows_) ||
+        !coverHits_.Make(cols_))
         return false;
     for (int32_t r = 0; r < rows_; ++r) rowDeg_[r] = rowStart_[r + 1] - rowStart_[r];
     for (int32_t c = 0; c < cols_; ++c) colDeg_[c] = colStart_[c + 1] - colStart_[c];
+    for (int32_t c = 0; c < cols_; ++c) multiplier_[c] = 1.0 / colDeg_[c];
     return true;
 }
 
@@ -408,6 +418,116 @@ int32_t CoverSearch::BestRowOf(int32_t c) const {
     return best;
 }
 
+// The Lagrangian bound of the live part: for multipliers u >= 0 on the live
+// columns, sum(u) + sum over live rows of min(0, 1 - u(row)) is at most the
+// number of rows any cover of them needs. A few steps of subgradient ascent,
+// aimed at allowed + 1, improve u; the multipliers carry over between calls.
+// Returns the best value found and leaves the rows' reduced costs 1 - u(row)
+// for it in reducedCost_.
+double CoverSearch::LagrangianBound(int32_t allowed, int iterations) {
+    double best = -1.0;
+    double step = 1.0;
+    int sinceBetter = 0;
+    int64_t entries = 0;
+    for (int32_t i = 0; i < aliveRows_.Size(); ++i) {
+        int32_t r = aliveRows_.At(i);
+        entries += rowStart_[r + 1] - rowStart_[r];
+    }
+    for (int it = 0; it < iterations; ++it) {
+        Spend(entries + aliveCols_.Size());
+        double value = 0.0;
+        for (int32_t i = 0; i < aliveCols_.Size(); ++i) {
+            int32_t c = aliveCols_.At(i);
+            value += multiplier_[c];
+            coverHits_[c] = 0;
+        }
+        for (int32_t i = 0; i < aliveRows_.Size(); ++i) {
+            int32_t r = aliveRows_.At(i);
+            double cost = 1.0;
+            for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e)
+                if (aliveCols_.Contains(rowCols_[e])) cost -= multiplier_[rowCols_[e]];
+            reducedCost_[r] = cost;
+            if (cost < 0) {
+                value += cost;
+                for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) ++coverHits_[rowCols_[e]];
+            }
+        }
+        if (value > best + 1e-9) {
+            best = value;
+            sinceBetter = 0;
+            for (int32_t i = 0; i < aliveCols_.Size(); ++i) bestMultiplier_[aliveCols_.At(i)] = multiplier_[aliveCols_.At(i)];
+        } else if (++sinceBetter >= 5) {
+            step /= 2;
+            sinceBetter = 0;
+        }
+        if (best > allowed + 1e-6 || step < 1e-4) break;
+        double norm = 0.0;
+        for (int32_t i = 0; i < aliveCols_.Size(); ++i) {
+            int32_t c = aliveCols_.At(i);
+            double g = 1.0 - coverHits_[c];
+            if (g < 0 && multiplier_[c] <= 0) g = 0;
+            norm += g * g;
+        }
+        if (norm < 1e-12) break;
+        double t = step * (allowed + 1 - value) / norm;
+        if (t <= 0) t = step * 0.01;
+        for (int32_t i = 0; i < aliveCols_.Size(); ++i) {
+            int32_t c = aliveCols_.At(i);
+            double u = multiplier_[c] + t * (1.0 - coverHits_[c]);
+            multiplier_[c] = u > 0 ? u : 0;
+        }
+    }
+    // Leave the best multipliers in place, with their reduced costs.
+    for (int32_t i = 0; i < aliveCols_.Size(); ++i) multiplier_[aliveCols_.At(i)] = bestMultiplier_[aliveCols_.At(i)];
+    for (int32_t i = 0; i < aliveRows_.Size(); ++i) {
+        int32_t r = aliveRows_.At(i);
+        double cost = 1.0;
+        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e)
+            if (aliveCols_.Contains(rowCols_[e])) cost -= multiplier_[rowCols_[e]];
+        reducedCost_[r] = cost;
+    }
+    Spend(entries);
+    return best;
+}
+
+// Removes the live rows that no cover within allowed further rows can
+// contain: with the row, the bound grows by its positive reduced cost.
+bool CoverSearch::RemoveRowsBeyond(double bound, int32_t allowed) {
+    bool removed = false;
+    for (int32_t i = aliveRows_.Size() - 1; i >= 0; --i) {
+        if (i >= aliveRows_.Size()) continue;
+        int32_t r = aliveRows_.At(i);
+        if (reducedCost_[r] > 0 && bound + reducedCost_[r] > allowed + 1e-6) {
+            RemoveRow(r);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+// Bounds a node that may use at most limit rows in all. Returns 1 when the
+// node cannot succeed, 0 when it must be branched on; *removed tells that
+// rows were excluded and the node should be reduced again first, *needed how
+// many more rows any cover of the node takes at least.
+int32_t CoverSearch::Prune(int32_t limit, bool* removed, int32_t* needed) {
+    *removed = false;
+    int32_t allowed = limit - chosenCount_;
+    int32_t bound = LowerBound();
+    *needed = bound;
+    Spend(aliveCols_.Size());
+    if (bound > allowed) return 1;
+    if (bound == allowed && RemoveRowsOutsideBound()) {
+        *removed = true;
+        return 0;
+    }
+    double lagrangian = LagrangianBound(allowed, depth_ <= 1 ? 300 : 40);
+    int32_t rounded = static_cast<int32_t>(lagrangian - 1e-6) + 1;  // the next whole number above
+    if (lagrangian > 0 && rounded > *needed) *needed = rounded;
+    if (lagrangian > allowed + 1e-6) return 1;
+    *removed = RemoveRowsBeyond(lagrangian, allowed);
+    return 0;
+}
+
 // A cover chosen greedily (the row covering most columns first, lower number
 // on ties), then stripped of rows it does not need. Returns its size.
 int32_t CoverSearch::GreedyCover(char* into) {
@@ -485,6 +605,7 @@ int32_t CoverSearch::GreedyCover(char* into) {
 void CoverSearch::SearchSmallest() {
     if (stopped_) return;
     int32_t mark = trailSize_;
+    ++depth_;
     for (;;) {
         if (!Reduce() || stopped_) break;
         if (aliveCols_.Size() == 0) {
@@ -495,12 +616,12 @@ void CoverSearch::SearchSmallest() {
             }
             break;
         }
-        int32_t bound = chosenCount_ + LowerBound();
-        Spend(aliveCols_.Size());
-        if (bound >= bestSize_) break;
-        if (bound == bestSize_ - 1 && RemoveRowsOutsideBound()) continue;
+        bool removed = false;
+        int32_t needed = 0;
+        if (Prune(bestSize_ - 1, &removed, &needed)) break;
+        if (removed) continue;
         int32_t c = BranchColumn();
-        for (int32_t r = BestRowOf(c); r >= 0 && bound < bestSize_ && bestSize_ > floor_ && !stopped_;
+        for (int32_t r = BestRowOf(c); r >= 0 && chosenCount_ + needed < bestSize_ && bestSize_ > floor_ && !stopped_;
              r = BestRowOf(c)) {
             int32_t branch = trailSize_;
             ChooseRow(r);
@@ -511,6 +632,7 @@ void CoverSearch::SearchSmallest() {
         break;
     }
     UndoTo(mark);
+    --depth_;
 }
 
 // True when the live rows can complete a cover of at most limit rows; the
@@ -518,6 +640,7 @@ void CoverSearch::SearchSmallest() {
 bool CoverSearch::SearchWithin(int32_t limit) {
     if (stopped_) return false;
     int32_t mark = trailSize_;
+    ++depth_;
     bool found = false;
     for (;;) {
         if (!Reduce() || stopped_ || chosenCount_ > limit) break;
@@ -527,10 +650,10 @@ bool CoverSearch::SearchWithin(int32_t limit) {
             found = true;
             break;
         }
-        int32_t bound = chosenCount_ + LowerBound();
-        Spend(aliveCols_.Size());
-        if (bound > limit) break;
-        if (bound == limit && RemoveRowsOutsideBound()) continue;
+        bool removed = false;
+        int32_t needed = 0;
+        if (Prune(limit, &removed, &needed)) break;
+        if (removed) continue;
         int32_t c = BranchColumn();
         for (int32_t r = BestRowOf(c); r >= 0 && !found && !stopped_; r = BestRowOf(c)) {
             int32_t branch = trailSize_;
@@ -542,6 +665,7 @@ bool CoverSearch::SearchWithin(int32_t limit) {
         break;
     }
     UndoTo(mark);
+    --depth_;
     return found;
 }
 
