@@ -5,8 +5,6 @@
 #include "engine/cube_index.h"
 #include "engine/text_output.h"
 
-const char kBlockSeparator[] = "\n----------------------------------------\n\n";
-
 void PrintBlockSeparator(FILE* out) { WriteBytes(out, kBlockSeparator, sizeof kBlockSeparator - 1); }
 
 ImplicantList::~ImplicantList() { ReleaseChain(*this); }
@@ -172,17 +170,18 @@ void ReduceChain(ImplicantList& first) {
 }
 
 void PrintGenerations(const ImplicantList& first, FILE* out) {
+    TextWriter writer(out);
     for (const ImplicantList* g = &first; g != nullptr; g = g->next) {
-        PrintBlockSeparator(out);
+        writer.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
         for (int32_t i = 0; i < g->count; ++i) {
             const Implicant* t = g->TermAt(i);
-            PrintMinterms(t, out);
-            WriteBytes(out, "\t-\t[", 4);
-            PrintPattern(t, out);
+            PrintMinterms(t, writer);
+            writer.Bytes("\t-\t[", 4);
+            PrintPattern(t, writer);
             if (t->combined)
-                WriteBytes(out, "] (*)\n", 6);
+                writer.Bytes("] (*)\n", 6);
             else
-                WriteBytes(out, "]\n", 2);
+                writer.Bytes("]\n", 2);
         }
     }
 }

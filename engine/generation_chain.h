@@ -50,7 +50,7 @@ void PrintGenerations(const ImplicantList& first, FILE* out);
 void ReleaseChain(ImplicantList& first);
 
 // The text that starts every listing block.
-extern const char kBlockSeparator[];
+inline constexpr char kBlockSeparator[] = "\n----------------------------------------\n\n";
 void PrintBlockSeparator(FILE* out);
 
 #endif

@@ -127,20 +127,30 @@ Implicant* Merge(Implicant* a, Implicant* b) {
     return t;
 }
 
-void PrintPattern(const Implicant* t, FILE* out) {
+void PrintPattern(const Implicant* t, TextWriter& out) {
     for (int32_t v = t->bits.bitCount - 1; v >= 0; --v) {
         if (t->mask.Get(v) == 0)
-            WriteChar(out, '-');
+            out.Char('-');
         else
-            WriteChar(out, t->bits.Get(v) == 1 ? '1' : '0');
+            out.Char(t->bits.Get(v) == 1 ? '1' : '0');
     }
 }
 
-void PrintMinterms(const Implicant* t, FILE* out) {
+void PrintPattern(const Implicant* t, FILE* out) {
+    TextWriter writer(out);
+    PrintPattern(t, writer);
+}
+
+void PrintMinterms(const Implicant* t, TextWriter& out) {
     while (t->left != nullptr) {
         PrintMinterms(t->left, out);
-        WriteBytes(out, ", ", 2);
+        out.Bytes(", ", 2);
         t = t->right;
     }
-    WriteInt(out, t->key);
+    out.Int(t->key);
+}
+
+void PrintMinterms(const Implicant* t, FILE* out) {
+    TextWriter writer(out);
+    PrintMinterms(t, writer);
 }

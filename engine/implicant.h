@@ -7,6 +7,7 @@
 #include <new>
 
 #include "containers/bit_array.h"
+#include "engine/text_writer.h"
 
 // One product term of the tabular method. A generation-0 term stands for one
 // state; a merged term remembers its two parents in the previous generation
@@ -47,9 +48,11 @@ Implicant* Merge(Implicant* a, Implicant* b);
 // Writes the pattern text: one character per variable from the highest
 // down, "-" where eliminated, else "0" or "1".
 void PrintPattern(const Implicant* t, FILE* out);
+void PrintPattern(const Implicant* t, TextWriter& out);
 // Writes the covered-states text: the states of the left subtree, ", ", the
 // states of the right subtree; a generation-0 term writes its key.
 void PrintMinterms(const Implicant* t, FILE* out);
+void PrintMinterms(const Implicant* t, TextWriter& out);
 
 // Calls visit(key) for every generation-0 key reached through the parent
 // links, in covered-states text order.

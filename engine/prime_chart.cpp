@@ -5,9 +5,6 @@
 #include "engine/cover_search.h"
 #include "engine/text_output.h"
 
-const char kTruncatedWarning[] =
-    "Pozor: hledani nejmensiho pokryti bylo zkraceno, vysledek nemusi byt nejmensi !\n";
-
 PrimeChart::~PrimeChart() { ReleaseChart(*this); }
 
 int CollectPrimes(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
@@ -74,32 +71,28 @@ int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
 }
 
 // Writes the bits of a cover as the characters 0 and 1, state 0 first.
-static void PrintCoverBits(const BitArray& cover, FILE* out) {
-    char text[4096];
-    int32_t filled = 0;
+static void PrintCoverBits(const BitArray& cover, TextWriter& out) {
+    char text[32];
     for (int32_t s = 0; s < cover.bitCount; s += 32) {
         uint32_t word = cover.words[s >> 5];
         int32_t n = cover.bitCount - s < 32 ? cover.bitCount - s : 32;
-        for (int32_t i = 0; i < n; ++i) text[filled++] = static_cast<char>('0' + ((word >> i) & 1u));
-        if (filled > static_cast<int32_t>(sizeof text) - 32) {
-            WriteBytes(out, text, static_cast<size_t>(filled));
-            filled = 0;
-        }
+        for (int32_t i = 0; i < n; ++i) text[i] = static_cast<char>('0' + ((word >> i) & 1u));
+        out.Bytes(text, static_cast<size_t>(n));
     }
-    WriteBytes(out, text, static_cast<size_t>(filled));
 }
 
-void PrintChart(const PrimeChart& chart, FILE* out) {
-    PrintBlockSeparator(out);
+void PrintChart(const PrimeChart& chart, FILE* stream) {
+    TextWriter out(stream);
+    out.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
     for (int32_t k = 0; k < chart.count; ++k) {
         const PrimeEntry* row = chart.RowAt(k);
-        WriteChar(out, '[');
+        out.Char('[');
         PrintCoverBits(row->cover, out);
-        WriteBytes(out, "] - ", 4);
+        out.Bytes("] - ", 4);
         PrintMinterms(row->implicant, out);
-        WriteChar(out, '\n');
+        out.Char('\n');
     }
-    PrintBlockSeparator(out);
+    out.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
 
     int32_t selected = 0;
     for (int32_t k = 0; k < chart.selection.bitCount; ++k) selected += chart.selection.Get(k);
@@ -110,7 +103,10 @@ void PrintChart(const PrimeChart& chart, FILE* out) {
         if (chart.selection.Get(k) != 1) continue;
         PrintPattern(chart.RowAt(k)->implicant, out);
         --n;
-        WriteText(out, n == 0 ? " = \n" : " + ");
+        if (n == 0)
+            out.Bytes(" = \n", 4);
+        else
+            out.Bytes(" + ", 3);
     }
     n = selected;
     int32_t varCount = chart.function->varCount;
@@ -119,13 +115,16 @@ void PrintChart(const PrimeChart& chart, FILE* out) {
         const Implicant* t = chart.RowAt(k)->implicant;
         for (int32_t v = varCount - 1; v >= 0; --v) {
             if (t->mask.Get(v) != 1) continue;
-            if (t->bits.Get(v) == 0) WriteChar(out, '~');
-            WriteChar(out, static_cast<char>('a' + v));
+            if (t->bits.Get(v) == 0) out.Char('~');
+            out.Char(static_cast<char>('a' + v));
         }
         --n;
-        WriteText(out, n == 0 ? "\n\n" : " + ");
+        if (n == 0)
+            out.Bytes("\n\n", 2);
+        else
+            out.Bytes(" + ", 3);
     }
-    if (chart.truncated) WriteText(out, kTruncatedWarning);
+    if (chart.truncated) out.Bytes(kTruncatedWarning, sizeof kTruncatedWarning - 1);
 }
 
 void ReleaseChart(PrimeChart& chart) {

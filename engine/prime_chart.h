@@ -57,6 +57,7 @@ void PrintChart(const PrimeChart& chart, FILE* out);
 void ReleaseChart(PrimeChart& chart);
 
 // The line written after the sums when the search was cut short.
-extern const char kTruncatedWarning[];
+inline constexpr char kTruncatedWarning[] =
+    "Pozor: hledani nejmensiho pokryti bylo zkraceno, vysledek nemusi byt nejmensi !\n";
 
 #endif

@@ -1,0 +1,46 @@
+#ifndef TARVOLIN_ENGINE_TEXT_WRITER_H
+#define TARVOLIN_ENGINE_TEXT_WRITER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// Collects listing text in a buffer of its own and hands it to the stream
+// in large pieces; the destructor hands over the rest. Write errors are left
+// in the stream's error flag. The stream is not owned.
+class TextWriter {
+public:
+    explicit TextWriter(FILE* out) : out_(out) {}
+    ~TextWriter() { Flush(); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void Char(char c) {
+        if (used_ == kSize) Flush();
+        buffer_[used_++] = c;
+    }
+    void Bytes(const char* bytes, size_t length) {
+        if (length > kSize - used_) {
+            Flush();
+            if (length > kSize) {
+                fwrite_unlocked(bytes, 1, length, out_);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, bytes, length);
+        used_ += length;
+    }
+    // Writes v in decimal as "%d" does; with minDigits 2, as "%02d" does.
+    void Int(int32_t v, int minDigits = 1);
+    // Hands the buffered text to the stream.
+    void Flush();
+
+private:
+    static constexpr size_t kSize = 1 << 16;
+    FILE* out_;
+    size_t used_ = 0;
+    char buffer_[kSize];
+};
+
+#endif
