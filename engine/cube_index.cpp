@@ -2,7 +2,7 @@
 
 #include <new>
 
-CubeIndex::~CubeIndex() { delete[] positions_; }
+CubeIndex::~CubeIndex() { delete[] slotData_; }
 
 bool CubeIndex::KeyOf(const Implicant* t, uint64_t* key) {
     int32_t n = t->bits.bitCount;
@@ -17,11 +17,11 @@ bool CubeIndex::KeyOf(const Implicant* t, uint64_t* key) {
 }
 
 bool CubeIndex::Allocate(int64_t slots) {
-    int32_t* positions = new (std::nothrow) int32_t[slots];
-    if (positions == nullptr) return false;
-    for (int64_t i = 0; i < slots; ++i) positions[i] = -1;
-    delete[] positions_;
-    positions_ = positions;
+    uint32_t* data = new (std::nothrow) uint32_t[slots];
+    if (data == nullptr) return false;
+    for (int64_t i = 0; i < slots; ++i) data[i] = kFree;
+    delete[] slotData_;
+    slotData_ = data;
     slots_ = slots;
     used_ = 0;
     return true;
@@ -31,46 +31,53 @@ bool CubeIndex::Reset(int32_t n) {
     int64_t slots = 16;
     while (slots < 2 * static_cast<int64_t>(n)) slots *= 2;
     if (slots == slots_) {
-        for (int64_t i = 0; i < slots_; ++i) positions_[i] = -1;
+        for (int64_t i = 0; i < slots_; ++i) slotData_[i] = kFree;
         used_ = 0;
         return true;
     }
-    delete[] positions_;
-    positions_ = nullptr;
+    delete[] slotData_;
+    slotData_ = nullptr;
     slots_ = used_ = 0;
     return Allocate(slots);
 }
 
 int32_t CubeIndex::Find(uint64_t key) const {
     if (slots_ == 0) return -1;
+    uint64_t hash = Hash(key);
+    uint32_t tag = Tag(hash);
     uint64_t mask = static_cast<uint64_t>(slots_ - 1);
-    for (uint64_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-        if (positions_[i] < 0) return -1;
-        if (KeyAt(positions_[i]) == key) return positions_[i];
+    for (uint64_t i = hash & mask;; i = (i + 1) & mask) {
+        uint32_t slot = slotData_[i];
+        if (slot == kFree) return -1;
+        if ((slot & ~kPositionMask) != tag) continue;
+        int32_t position = static_cast<int32_t>(slot & kPositionMask);
+        if (KeyAt(position) == key) return position;
     }
 }
 
 void CubeIndex::Place(int32_t position) {
+    uint64_t hash = Hash(KeyAt(position));
     uint64_t mask = static_cast<uint64_t>(slots_ - 1);
-    uint64_t i = Hash(KeyAt(position)) & mask;
-    while (positions_[i] >= 0) i = (i + 1) & mask;
-    positions_[i] = position;
+    uint64_t i = hash & mask;
+    while (slotData_[i] != kFree) i = (i + 1) & mask;
+    slotData_[i] = Tag(hash) | static_cast<uint32_t>(position);
     ++used_;
 }
 
 bool CubeIndex::Insert(int32_t position) {
+    if (position < 0 || static_cast<uint32_t>(position) > kPositionMask) return false;
     if (2 * (used_ + 1) > slots_) {
-        int32_t* old = positions_;
+        uint32_t* old = slotData_;
         int64_t oldSlots = slots_;
         int64_t oldUsed = used_;
-        positions_ = nullptr;
+        slotData_ = nullptr;
         if (!Allocate(oldSlots == 0 ? 16 : oldSlots * 2)) {
-            positions_ = old;
+            slotData_ = old;
             used_ = oldUsed;
             return false;
         }
         for (int64_t i = 0; i < oldSlots; ++i)
-            if (old[i] >= 0) Place(old[i]);
+            if (old[i] != kFree) Place(static_cast<int32_t>(old[i] & kPositionMask));
         delete[] old;
     }
     Place(position);

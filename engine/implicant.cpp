@@ -141,13 +141,27 @@ void PrintPattern(const Implicant* t, FILE* out) {
     PrintPattern(t, writer);
 }
 
-void PrintMinterms(const Implicant* t, TextWriter& out) {
+// The covered-states text of t with ", " before it.
+static void PrintMintermsAfterSeparator(const Implicant* t, TextWriter& out) {
     while (t->left != nullptr) {
-        PrintMinterms(t->left, out);
-        out.Bytes(", ", 2);
+        PrintMintermsAfterSeparator(t->left, out);
         t = t->right;
     }
-    out.Int(t->key);
+    out.SeparatorAndInt(t->key);
+}
+
+void PrintMinterms(const Implicant* t, TextWriter& out) {
+    if (t->left == nullptr) {
+        out.Int(t->key);
+        return;
+    }
+    PrintMinterms(t->left, out);
+    t = t->right;
+    while (t->left != nullptr) {
+        PrintMintermsAfterSeparator(t->left, out);
+        t = t->right;
+    }
+    out.SeparatorAndInt(t->key);
 }
 
 void PrintMinterms(const Implicant* t, FILE* out) {

@@ -36,7 +36,10 @@ void TextWriter::Int(int32_t v, int minDigits) {
     }
     while (end - p < minDigits) *--p = '0';
     if (v < 0) *--p = '-';
-    Bytes(p, static_cast<size_t>(end - p));
+    size_t length = static_cast<size_t>(end - p);
+    if (kSize - used_ < length) Flush();
+    for (size_t i = 0; i < length; ++i) buffer_[used_ + i] = p[i];
+    used_ += length;
 }
 
 void TextWriter::Flush() {

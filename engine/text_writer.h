@@ -21,6 +21,12 @@ public:
         buffer_[used_++] = c;
     }
     void Bytes(const char* bytes, size_t length) {
+        if (length <= 16 && length <= kSize - used_) {
+            // Short pieces are the common case; copy them without a call.
+            for (size_t i = 0; i < length; ++i) buffer_[used_ + i] = bytes[i];
+            used_ += length;
+            return;
+        }
         if (length > kSize - used_) {
             Flush();
             if (length > kSize) {
@@ -33,6 +39,14 @@ public:
     }
     // Writes v in decimal as "%d" does; with minDigits 2, as "%02d" does.
     void Int(int32_t v, int minDigits = 1);
+    // Writes ", " and then v in decimal.
+    void SeparatorAndInt(int32_t v) {
+        if (kSize - used_ < 2) Flush();
+        buffer_[used_] = ',';
+        buffer_[used_ + 1] = ' ';
+        used_ += 2;
+        Int(v);
+    }
     // Hands the buffered text to the stream.
     void Flush();
 
