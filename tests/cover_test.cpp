@@ -94,6 +94,31 @@ TEST(CoverSearch, WorkedExamples) {
     }
 }
 
+TEST(CoverSearch, ProvenMinimaOfSymmetricFunctions) {
+    auto countBit = [](int vars, int bit, int low, int high) {
+        std::string outputs;
+        for (int s = 0; s < (1 << vars); ++s) {
+            int ones = __builtin_popcount(s);
+            bool on = bit >= 0 ? ((ones >> bit) & 1) != 0 : ones >= low && ones <= high;
+            outputs += on ? '1' : '0';
+        }
+        return outputs;
+    };
+    struct Case { const char* name; int32_t vars; std::string outputs; int32_t rows, products; } cases[] = {
+        {"bit 1 of the count of 7", 7, countBit(7, 1, 0, 0), 112, 42},
+        {"bit 2 of the count of 8", 8, countBit(8, 2, 0, 0), 280, 70},
+        {"3 to 6 of 9", 9, countBit(9, -1, 3, 6), 1680, 84},
+    };
+    for (const auto& c : cases) {
+        Solved s(c.vars, c.outputs, false);
+        EXPECT_EQ(s.chart.count, c.rows) << c.name;
+        int32_t selected = 0;
+        for (int32_t k = 0; k < s.chart.count; ++k) selected += s.chart.selection.Get(k);
+        EXPECT_EQ(selected, c.products) << c.name;
+        EXPECT_EQ(s.chart.truncated, 0) << c.name;
+    }
+}
+
 TEST(CoverSearch, CutShortSearchKeepsAValidCoverAndSaysSo) {
     // Every state with 3 to 6 ones among 9 inputs: 1,680 primes, none
     // essential. A tiny budget stops the search at once.
