@@ -686,7 +686,16 @@ bool CoverSearch::SolveCurrent(char* answer) {
     if (greedy < 0) return false;
     for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
     bestSize_ = chosenCount_ + greedy;
-    floor_ = Reduce() ? chosenCount_ + LowerBound() : 0;
+    // The lower bound: independent columns, or the Lagrangian bound when
+    // that is higher.
+    if (Reduce()) {
+        floor_ = chosenCount_ + LowerBound();
+        double lagrangian = LagrangianBound(bestSize_ - chosenCount_ - 1, 1000);
+        int32_t rounded = chosenCount_ + static_cast<int32_t>(lagrangian - 1e-6) + 1;
+        if (lagrangian > 0 && rounded > floor_) floor_ = rounded;
+    } else {
+        floor_ = 0;
+    }
     UndoTo(start);
     while (floor_ < bestSize_ && !stopped_) {
         stopAt_ = work_ + budget_ / 8 < budget_ ? work_ + budget_ / 8 : budget_;
