@@ -104,20 +104,14 @@ uint64_t KeyAt(const ImplicantList& list, int32_t j) {
     return key;
 }
 
-}  // namespace
-
-int HasAdjacentPair(const ImplicantList& list) {
-    CubeIndex index(list);
-    if (!IndexList(list, index)) return HasAdjacentPairPlain(list);
+int HasPairIndexed(const ImplicantList& list, const CubeIndex& index) {
     int32_t partners[32];
     for (int32_t j = 0; j < list.count; ++j)
         if (PartnersAfter(index, KeyAt(list, j), j, partners) > 0) return 1;
     return 0;
 }
 
-int CombineGeneration(ImplicantList& list) {
-    CubeIndex index(list);
-    if (!IndexList(list, index)) return CombineGenerationPlain(list);
+int CombineIndexed(ImplicantList& list, const CubeIndex& index) {
     ImplicantList* next = new (std::nothrow) ImplicantList;
     if (next == nullptr) return 0;
     list.next = next;
@@ -164,9 +158,29 @@ int CombineGeneration(ImplicantList& list) {
     return 1;
 }
 
+}  // namespace
+
+int HasAdjacentPair(const ImplicantList& list) {
+    CubeIndex index(list);
+    if (!IndexList(list, index)) return HasAdjacentPairPlain(list);
+    return HasPairIndexed(list, index);
+}
+
+int CombineGeneration(ImplicantList& list) {
+    CubeIndex index(list);
+    if (!IndexList(list, index)) return CombineGenerationPlain(list);
+    return CombineIndexed(list, index);
+}
+
 void ReduceChain(ImplicantList& first) {
-    for (ImplicantList* g = &first; HasAdjacentPair(*g); g = g->next)
-        if (!CombineGeneration(*g)) return;
+    // One index of each generation serves both the search for a pair and
+    // the combining.
+    for (ImplicantList* g = &first;; g = g->next) {
+        CubeIndex index(*g);
+        bool indexed = IndexList(*g, index) != 0;
+        if (!(indexed ? HasPairIndexed(*g, index) : HasAdjacentPairPlain(*g))) return;
+        if (!(indexed ? CombineIndexed(*g, index) : CombineGenerationPlain(*g))) return;
+    }
 }
 
 void PrintGenerations(const ImplicantList& first, FILE* out) {

@@ -133,10 +133,9 @@ TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
     ImplicantList reference;
     ASSERT_EQ(BuildGenerationZero(reference, f), 1);
     ReduceChain(reference);
-    // A reduction allocates the index of generation 0 for the search for a
-    // pair (1) and again for combining (2), then the next list (3) and the
-    // index of its cubes (4).
-    for (long nth : {1, 2, 4}) {
+    // A reduction allocates the index of generation 0 (1), then the next
+    // list (2) and the index of its cubes (3).
+    for (long nth : {1, 3}) {
         ImplicantList list;
         ASSERT_EQ(BuildGenerationZero(list, f), 1);
         {
