@@ -26,6 +26,24 @@ int BuildGenerationZero(ImplicantList& list, const BoolFunction& f) {
     return 1;
 }
 
+// 1 when the list already holds a term of the same cube as t.
+static int HoldsSameTerm(const ImplicantList& list, const Implicant* t) {
+    for (int32_t u = 0; u < list.count; ++u)
+        if (IsSameTerm(list.TermAt(u), t)) return 1;
+    return 0;
+}
+
+// Appends a merged term, growing the list by 50 slots when it is full.
+// Returns 0 when the growth fails; t is then freed, used no further.
+static int AppendMerge(ImplicantList& list, Implicant* t) {
+    if (list.count == list.capacity && !list.Grow(PointerArray::kGrowthStep)) {
+        delete t;
+        return 0;
+    }
+    list.Append(t);
+    return 1;
+}
+
 int HasAdjacentPairPlain(const ImplicantList& list) {
     for (int32_t j = 0; j < list.count; ++j)
         for (int32_t k = j + 1; k < list.count; ++k)
@@ -42,18 +60,11 @@ int CombineGenerationPlain(ImplicantList& list) {
             if (!IsAdjacent(list.TermAt(j), list.TermAt(k))) continue;
             Implicant* t = Merge(list.TermAt(j), list.TermAt(k));
             if (t == nullptr) return 0;
-            bool duplicate = false;
-            for (int32_t u = 0; u < next->count && !duplicate; ++u)
-                duplicate = IsSameTerm(next->TermAt(u), t) != 0;
-            if (duplicate) {
+            if (HoldsSameTerm(*next, t)) {
                 delete t;
                 continue;
             }
-            if (next->count == next->capacity && !next->Grow(PointerArray::kGrowthStep)) {
-                delete t;
-                return 0;
-            }
-            next->Append(t);
+            if (!AppendMerge(*next, t)) return 0;
         }
     }
     return 1;
@@ -138,20 +149,11 @@ int CombineIndexed(ImplicantList& list, const CubeIndex& index) {
             }
             Implicant* t = Merge(a, b);
             if (t == nullptr) return 0;
-            if (!indexed) {
-                bool duplicate = false;
-                for (int32_t u = 0; u < next->count && !duplicate; ++u)
-                    duplicate = IsSameTerm(next->TermAt(u), t) != 0;
-                if (duplicate) {
-                    delete t;
-                    continue;
-                }
-            }
-            if (next->count == next->capacity && !next->Grow(PointerArray::kGrowthStep)) {
+            if (!indexed && HoldsSameTerm(*next, t)) {
                 delete t;
-                return 0;
+                continue;
             }
-            next->Append(t);
+            if (!AppendMerge(*next, t)) return 0;
             if (indexed && !merged.Insert(next->count - 1)) indexed = false;
         }
     }
