@@ -30,11 +30,6 @@ bool CubeIndex::Allocate(int64_t slots) {
 bool CubeIndex::Reset(int32_t n) {
     int64_t slots = 16;
     while (slots < 2 * static_cast<int64_t>(n)) slots *= 2;
-    if (slots == slots_) {
-        for (int64_t i = 0; i < slots_; ++i) slotData_[i] = kFree;
-        used_ = 0;
-        return true;
-    }
     delete[] slotData_;
     slotData_ = nullptr;
     slots_ = used_ = 0;

@@ -14,9 +14,7 @@ struct DigitPairs {
 constexpr DigitPairs kPairs;
 }  // namespace
 
-void TextWriter::Int(int32_t v, int minDigits) {
-    char digits[12];
-    char* end = digits + sizeof digits;
+char* FormatDecimal(int32_t v, int minDigits, char* end) {
     char* p = end;
     // Work in unsigned so that the most negative value has a magnitude.
     uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
@@ -36,6 +34,13 @@ void TextWriter::Int(int32_t v, int minDigits) {
     }
     while (end - p < minDigits) *--p = '0';
     if (v < 0) *--p = '-';
+    return p;
+}
+
+void TextWriter::Int(int32_t v, int minDigits) {
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* p = FormatDecimal(v, minDigits, end);
     size_t length = static_cast<size_t>(end - p);
     if (kSize - used_ < length) Flush();
     for (size_t i = 0; i < length; ++i) buffer_[used_ + i] = p[i];

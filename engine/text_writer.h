@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+// Formats v in decimal as "%d" does (with minDigits 2, as "%02d" does) into
+// the bytes that end at end, which must have room for 12. Returns where the
+// text starts.
+char* FormatDecimal(int32_t v, int minDigits, char* end);
+
 // Collects listing text in a buffer of its own and hands it to the stream
 // in large pieces; the destructor hands over the rest. Write errors are left
 // in the stream's error flag. The stream is not owned.
