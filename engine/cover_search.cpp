@@ -87,6 +87,11 @@ private:
 
     int32_t GreedyCover(char* into);
     void SearchSmallest();
+    // Makes the rows chosen so far the best cover found.
+    void KeepChosenAsBest() {
+        for (int32_t r = 0; r < rows_; ++r) best_[r] = 0;
+        for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
+    }
     bool SearchWithin(int32_t limit);
 
     PrimeChart& chart_;
@@ -243,8 +248,9 @@ void CoverSearch::UndoTo(int32_t mark) {
     }
 }
 
-// True when another live row covers every live column of row i (and either
-// covers more or, covering the same, has the lower number).
+// True when another live row covers every live column of row i and either
+// covers more or, covering the same, has the lower number. While lexSafe_ is
+// set, only a row with a lower number counts.
 bool CoverSearch::RowIsDominated(int32_t i) {
     NextStamp();
     int32_t pivot = -1;
@@ -611,8 +617,7 @@ void CoverSearch::SearchSmallest() {
         if (aliveCols_.Size() == 0) {
             if (chosenCount_ < bestSize_) {
                 bestSize_ = chosenCount_;
-                for (int32_t r = 0; r < rows_; ++r) best_[r] = 0;
-                for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
+                KeepChosenAsBest();
             }
             break;
         }
@@ -645,8 +650,7 @@ bool CoverSearch::SearchWithin(int32_t limit) {
     for (;;) {
         if (!Reduce() || stopped_ || chosenCount_ > limit) break;
         if (aliveCols_.Size() == 0) {
-            for (int32_t r = 0; r < rows_; ++r) best_[r] = 0;
-            for (int32_t i = 0; i < chosenCount_; ++i) best_[chosen_[i]] = 1;
+            KeepChosenAsBest();
             found = true;
             break;
         }
