@@ -11,9 +11,16 @@ bool CoverBounds::Make() {
     multiplier_ = NewArray<double>(columns);
     bestMultiplier_ = NewArray<double>(columns);
     reducedCost_ = NewArray<double>(rows);
-    coverHits_ = NewArray<int32_t>(columns);
+    slotOfColumn_ = NewArray<int32_t>(columns);
+    slotMultiplier_ = NewArray<double>(columns);
+    slotHits_ = NewArray<int32_t>(columns);
+    int64_t entries = 0;
+    for (int32_t r = 0; r < rows; ++r) entries += m_.ColumnsOf(r).Size();
+    liveRowStart_ = NewArray<int32_t>(rows + 1);
+    liveRowSlots_ = NewArray<int32_t>(entries);
     if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
-        !reducedCost_ || !coverHits_ || !takenRows_.Make(rows) || !independentRows_.Make(rows))
+        !reducedCost_ || !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ || !liveRowSlots_ ||
+        !takenRows_.Make(rows) || !independentRows_.Make(rows))
         return false;
     for (int32_t c = 0; c < columns; ++c) multiplier_[c] = 1.0 / m_.ColumnDegree(c);
     return true;
@@ -83,45 +90,63 @@ bool CoverBounds::RemoveRowsOutsideIndependentSet() {
     return removed;
 }
 
-double CoverBounds::ReducedCost(int32_t r) const {
-    double cost = 1.0;
-    for (int32_t c : m_.ColumnsOf(r))
-        if (m_.liveColumns.Contains(c)) cost -= multiplier_[c];
-    return cost;
+int64_t CoverBounds::CompactLivePart() {
+    const LiveSet& rows = m_.liveRows;
+    const LiveSet& columns = m_.liveColumns;
+    for (int32_t i = 0; i < columns.Size(); ++i) {
+        int32_t c = columns.At(i);
+        slotOfColumn_[c] = i;
+        slotMultiplier_[i] = multiplier_[c];
+    }
+    int64_t entries = 0;
+    int32_t k = 0;
+    liveRowStart_[0] = 0;
+    for (int32_t i = 0; i < rows.Size(); ++i) {
+        IndexSpan span = m_.ColumnsOf(rows.At(i));
+        for (int32_t c : span)
+            if (columns.Contains(c)) liveRowSlots_[k++] = slotOfColumn_[c];
+        liveRowStart_[i + 1] = k;
+        entries += span.Size();
+    }
+    return entries;
 }
 
 // One step of the search's algorithm, the subgradient ascent, kept whole.
+// It runs on the compact copy of the live part, in the live orders of rows
+// and columns, so that its sums are the same as over the matrix itself.
 double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     const LiveSet& rows = m_.liveRows;
     const LiveSet& columns = m_.liveColumns;
+    int32_t rowCount = rows.Size(), columnCount = columns.Size();
+    double* u = slotMultiplier_.get();
+    int32_t* hits = slotHits_.get();
+    const int32_t* slots = liveRowSlots_.get();
+    const int32_t* start = liveRowStart_.get();
     double best = -1.0;
     double step = 1.0;
     int sinceBetter = 0;
-    int64_t entries = 0;
-    for (int32_t i = 0; i < rows.Size(); ++i) entries += m_.ColumnsOf(rows.At(i)).Size();
+    int64_t entries = CompactLivePart();
     for (int it = 0; it < iterations; ++it) {
-        meter_.Spend(entries + columns.Size());
+        meter_.Spend(entries + columnCount);
         // The bound for the present multipliers, and per column the rows of
         // negative reduced cost that cover it (the subgradient's other half).
         double value = 0.0;
-        for (int32_t i = 0; i < columns.Size(); ++i) {
-            int32_t c = columns.At(i);
-            value += multiplier_[c];
-            coverHits_[c] = 0;
+        for (int32_t i = 0; i < columnCount; ++i) {
+            value += u[i];
+            hits[i] = 0;
         }
-        for (int32_t i = 0; i < rows.Size(); ++i) {
-            int32_t r = rows.At(i);
-            double cost = ReducedCost(r);
-            reducedCost_[r] = cost;
+        for (int32_t i = 0; i < rowCount; ++i) {
+            double cost = 1.0;
+            for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= u[slots[k]];
             if (cost < 0) {
                 value += cost;
-                for (int32_t c : m_.ColumnsOf(r)) ++coverHits_[c];
+                for (int32_t k = start[i]; k < start[i + 1]; ++k) ++hits[slots[k]];
             }
         }
         if (value > best + 1e-9) {
             best = value;
             sinceBetter = 0;
-            for (int32_t i = 0; i < columns.Size(); ++i) bestMultiplier_[columns.At(i)] = multiplier_[columns.At(i)];
+            for (int32_t i = 0; i < columnCount; ++i) bestMultiplier_[i] = u[i];
         } else if (++sinceBetter >= kStallSteps) {
             step /= 2;
             sinceBetter = 0;
@@ -130,24 +155,26 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
 
         // A subgradient step toward the target allowed + 1.
         double norm = 0.0;
-        for (int32_t i = 0; i < columns.Size(); ++i) {
-            int32_t c = columns.At(i);
-            double g = 1.0 - coverHits_[c];
-            if (g < 0 && multiplier_[c] <= 0) g = 0;
+        for (int32_t i = 0; i < columnCount; ++i) {
+            double g = 1.0 - hits[i];
+            if (g < 0 && u[i] <= 0) g = 0;
             norm += g * g;
         }
         if (norm < 1e-12) break;
         double t = step * (allowed + 1 - value) / norm;
         if (t <= 0) t = step * 0.01;
-        for (int32_t i = 0; i < columns.Size(); ++i) {
-            int32_t c = columns.At(i);
-            double u = multiplier_[c] + t * (1.0 - coverHits_[c]);
-            multiplier_[c] = u > 0 ? u : 0;
+        for (int32_t i = 0; i < columnCount; ++i) {
+            double next = u[i] + t * (1.0 - hits[i]);
+            u[i] = next > 0 ? next : 0;
         }
     }
     // Leave the best multipliers in place, with their reduced costs.
-    for (int32_t i = 0; i < columns.Size(); ++i) multiplier_[columns.At(i)] = bestMultiplier_[columns.At(i)];
-    for (int32_t i = 0; i < rows.Size(); ++i) reducedCost_[rows.At(i)] = ReducedCost(rows.At(i));
+    for (int32_t i = 0; i < columnCount; ++i) multiplier_[columns.At(i)] = bestMultiplier_[i];
+    for (int32_t i = 0; i < rowCount; ++i) {
+        double cost = 1.0;
+        for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= bestMultiplier_[slots[k]];
+        reducedCost_[rows.At(i)] = cost;
+    }
     meter_.Spend(entries);
     return best;
 }

@@ -70,8 +70,12 @@ private:
     static constexpr int kStallSteps = 5;
     static constexpr double kSmallestStep = 1e-4;
 
-    // Reduced cost 1 - u(row) of a live row over its live columns.
-    double ReducedCost(int32_t r) const;
+    // Copies the live part for Lagrangian: each live column gets a slot
+    // (its position among the live columns) holding its multiplier, and each
+    // live row, in live order, the slots of its live columns in row order.
+    // Returns the entries of the live rows in the matrix (live columns or
+    // not), which is what a pass over them costs on the meter.
+    int64_t CompactLivePart();
 
     CoverMatrix& m_;
     WorkMeter& meter_;
@@ -82,10 +86,14 @@ private:
     StampMarks takenRows_;
     // RemoveRowsOutsideIndependentSet: rows of the independent columns.
     StampMarks independentRows_;
-    // Lagrangian: the multipliers (by column), the best ones of a call, the
-    // rows' reduced costs, and per column the rows of negative reduced cost.
-    std::unique_ptr<double[]> multiplier_, bestMultiplier_, reducedCost_;
-    std::unique_ptr<int32_t[]> coverHits_;
+    // Lagrangian: the multipliers (by column) and the rows' reduced costs
+    // (by row), which outlive a call; within a call, by slot, the
+    // multipliers, the best ones, and the rows of negative reduced cost
+    // covering each column, and the compact live part.
+    std::unique_ptr<double[]> multiplier_, reducedCost_;
+    std::unique_ptr<double[]> slotMultiplier_, bestMultiplier_;
+    std::unique_ptr<int32_t[]> slotOfColumn_, slotHits_;
+    std::unique_ptr<int32_t[]> liveRowStart_, liveRowSlots_;
 };
 
 #endif
