@@ -104,6 +104,17 @@ public:
     int32_t Mark() const { return trailSize_; }
     // Undoes every change made since the mark, newest first.
     void UndoTo(int32_t mark);
+    // Calls removedRow(r) and removedColumn(c) for every removal since the
+    // mark, oldest first (a chosen row counts as removed, after its
+    // columns).
+    template <typename RowVisit, typename ColumnVisit>
+    void ForEachRemovalSince(int32_t mark, RowVisit&& removedRow, ColumnVisit&& removedColumn) const {
+        for (int32_t i = mark; i < trailSize_; ++i) {
+            int32_t entry = trail_[i];
+            if (entry % 4 == kRowRemoved) removedRow(entry / 4);
+            if (entry % 4 == kColumnRemoved) removedColumn(entry / 4);
+        }
+    }
 
 private:
     enum Change : int32_t { kRowRemoved = 0, kColumnRemoved = 1, kRowChosen = 2 };

@@ -1,7 +1,8 @@
 #include "engine/cover_reductions.h"
 
 bool CoverReductions::Make() {
-    return rowIsDominatedColumns_.Make(m_.ColumnCount()) && dominatedByRows_.Make(m_.RowCount());
+    return rowIsDominatedColumns_.Make(m_.ColumnCount()) && dominatedByRows_.Make(m_.RowCount()) &&
+           touchedRows_.Make(m_.RowCount()) && touchedColumns_.Make(m_.ColumnCount());
 }
 
 // Marks the live members of the span (the live columns of a row, or the
@@ -56,11 +57,36 @@ void CoverReductions::RemoveColumnsDominatedBy(int32_t d) {
     }
 }
 
-bool CoverReductions::Reduce(TieRule rule) {
+void CoverReductions::MarkTouchedSince(int32_t mark, bool fresh) {
+    if (fresh) {
+        touchedRows_.Begin();
+        touchedColumns_.Begin();
+    }
+    int64_t steps = 0;
+    m_.ForEachRemovalSince(
+        mark,
+        [&](int32_t r) {
+            for (int32_t c : m_.ColumnsOf(r)) touchedColumns_.Mark(c);
+            steps += m_.ColumnsOf(r).Size();
+        },
+        [&](int32_t c) {
+            for (int32_t r : m_.RowsOf(c)) touchedRows_.Mark(r);
+            steps += m_.RowsOf(c).Size();
+        });
+    meter_.Spend(steps);
+}
+
+bool CoverReductions::Reduce(TieRule rule, int32_t reducedAt) {
     bool changed = true;
     bool coverable = true;
+    // Every pass tests what the removals since the start of the pass before
+    // touched: a row or column tested then and kept has changed since only
+    // if a removal in that stretch touched it.
+    bool everything = reducedAt == kFromScratch;
+    int32_t touchedFrom = reducedAt;
     while (changed && coverable && !meter_.Stopped()) {
         changed = false;
+        int32_t passStart = m_.Mark();
         meter_.Spend(m_.liveRows.Size() + m_.liveColumns.Size());
         // Columns with a single live row: that row is in every cover.
         m_.liveColumns.ForEachBackward([&](int32_t c) {
@@ -77,21 +103,28 @@ bool CoverReductions::Reduce(TieRule rule) {
         });
         if (!coverable) break;
         // Empty and dominated rows.
+        if (!everything) MarkTouchedSince(touchedFrom, true);
+        int32_t rowsStart = m_.Mark();
         m_.liveRows.ForEachBackward([&](int32_t r) {
+            if (!everything && !touchedRows_.IsMarked(r)) return true;
             if (m_.RowDegree(r) == 0 || RowIsDominated(r, rule)) {
                 m_.RemoveRow(r);
                 changed = true;
             }
             return true;
         });
-        // Dominated columns.
+        // Dominated columns, after the rows just removed.
         if (meter_.Stopped()) continue;
+        if (!everything) MarkTouchedSince(rowsStart, false);
         m_.liveColumns.ForEachBackward([&](int32_t c) {
+            if (!everything && !touchedColumns_.IsMarked(c)) return true;
             int32_t before = m_.liveColumns.Size();
             RemoveColumnsDominatedBy(c);
             if (m_.liveColumns.Size() != before) changed = true;
             return !meter_.Stopped();
         });
+        everything = false;
+        touchedFrom = passStart;
     }
     return coverable;
 }

@@ -68,8 +68,10 @@ private:
     //  - improving (improving_ true): every cover found becomes the best and
     //    the limit drops to one row fewer, until it is below the floor.
     // Every cover found is kept in best_ with bestSize_. Returns true when
-    // one was found; the matrix is restored either way.
-    bool Search();
+    // one was found; the matrix is restored either way. reducedAt is the
+    // trail mark where the parent node was fully reduced, or
+    // CoverReductions::kFromScratch.
+    bool Search(int32_t reducedAt);
     int32_t Limit() const { return improving_ ? bestSize_ - 1 : limit_; }
     int32_t BranchColumn() const;
     int32_t BestRowOf(int32_t c) const;
@@ -155,13 +157,16 @@ int32_t CoverSearch::BestRowOf(int32_t c) const {
     return best;
 }
 
-bool CoverSearch::Search() {
+bool CoverSearch::Search(int32_t reducedAt) {
     if (meter_.Stopped()) return false;
     int32_t mark = m_.Mark();
     ++depth_;
     bool found = false;
     for (;;) {
-        if (!reductions_.Reduce() || meter_.Stopped() || m_.ChosenCount() > Limit()) break;
+        if (!reductions_.Reduce(CoverReductions::TieRule::kAnySmallest, reducedAt) || meter_.Stopped() ||
+            m_.ChosenCount() > Limit())
+            break;
+        reducedAt = m_.Mark();
         if (m_.liveColumns.Size() == 0) {
             bestSize_ = m_.ChosenCount();
             KeepChosenAsBest();
@@ -181,7 +186,7 @@ bool CoverSearch::Search() {
             if (found && !improving_) break;
             int32_t branch = m_.Mark();
             m_.ChooseRow(r);
-            if (Search()) found = true;
+            if (Search(reducedAt)) found = true;
             m_.UndoTo(branch);
             m_.RemoveRow(r);
         }
@@ -212,7 +217,7 @@ void CoverSearch::ProbeSizesFromFloor() {
         meter_.BeginSlice(meter_.Budget() / kProbeSliceShare);
         improving_ = false;
         limit_ = floor_;
-        bool found = Search();
+        bool found = Search(CoverReductions::kFromScratch);
         bool ranOut = meter_.EndSlice();
         if (found)
             bestSize_ = floor_;
@@ -225,7 +230,7 @@ void CoverSearch::ProbeSizesFromFloor() {
 
 void CoverSearch::ImproveBest() {
     improving_ = true;
-    Search();
+    Search(CoverReductions::kFromScratch);
 }
 
 bool CoverSearch::ApplyTieRule(uint8_t* answer) {
@@ -237,7 +242,7 @@ bool CoverSearch::ApplyTieRule(uint8_t* answer) {
         if (witness_[r]) {
             int32_t mark = m_.Mark();
             m_.RemoveRow(r);
-            bool without = Search();
+            bool without = Search(CoverReductions::kFromScratch);
             m_.UndoTo(mark);
             if (!without) {
                 m_.ChooseRow(r);

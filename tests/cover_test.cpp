@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/cover_matrix.h"
 #include "engine/cover_problem.h"
+#include "engine/cover_reductions.h"
 #include "engine/cover_search.h"
 #include "engine/generation_chain.h"
 #include "engine/prime_chart.h"
@@ -281,6 +283,52 @@ TEST(CoverProblemSearch, SeparateGroupsBeyondThirtyRowsKeepTheRule) {
         bool cutShort = true;
         EXPECT_EQ(Chosen(MakeProblem(groups * columnsPer, rows), kCoverWorkBudget, &cutShort), want) << trial;
         EXPECT_FALSE(cutShort);
+    }
+}
+
+// A reduction that starts from an earlier reduced state must reach a state
+// that a reduction from scratch leaves as it is, after removals of the kinds
+// the search makes (rows chosen, rows excluded), at every depth and after
+// undoing.
+TEST(CoverReductions, FromAReducedStateReachesAFullyReducedState) {
+    std::mt19937 rng(23);
+    for (int trial = 0; trial < 200; ++trial) {
+        int32_t columns = 6 + trial % 20, rowCount = 10 + trial % 50;
+        Rows rows(rowCount);
+        for (auto& r : rows)
+            for (int32_t c = 0; c < columns; ++c)
+                if (rng() % 4 == 0) r.push_back(c);
+        for (int32_t c = 0; c < columns; ++c) rows[rng() % rowCount].push_back(c);
+        for (auto& r : rows) {
+            std::sort(r.begin(), r.end());
+            r.erase(std::unique(r.begin(), r.end()), r.end());
+        }
+        CoverProblem p = MakeProblem(columns, rows);
+        WorkMeter meter(0, false);
+        CoverMatrix m;
+        ASSERT_TRUE(m.Build(p, &meter));
+        CoverReductions reductions(m, meter);
+        ASSERT_TRUE(reductions.Make());
+        ASSERT_TRUE(reductions.Reduce());
+        int32_t reducedAt = m.Mark();
+        int32_t undoTo = reducedAt;
+        for (int depth = 0; depth < 6 && m.liveRows.Size() > 0; ++depth) {
+            int32_t r = m.liveRows.At(static_cast<int32_t>(rng() % m.liveRows.Size()));
+            if (depth == 2) undoTo = m.Mark();
+            if (rng() % 2 == 0)
+                m.ChooseRow(r);
+            else
+                m.RemoveRow(r);
+            if (!reductions.Reduce(CoverReductions::TieRule::kAnySmallest, reducedAt)) break;
+            int32_t after = m.Mark();
+            ASSERT_TRUE(reductions.Reduce());
+            ASSERT_EQ(m.Mark(), after) << "trial " << trial << " depth " << depth;
+            reducedAt = after;
+            if (depth == 4) {
+                m.UndoTo(undoTo);
+                reducedAt = undoTo;
+            }
+        }
     }
 }
 
