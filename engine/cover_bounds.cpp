@@ -200,5 +200,5 @@ CoverBounds::Verdict CoverBounds::Bound(int32_t allowed, int lagrangianIteration
     double lagrangian = Lagrangian(allowed, lagrangianIterations);
     if (lagrangian > 0 && RoundUp(lagrangian) > *needed) *needed = RoundUp(lagrangian);
     if (lagrangian > allowed + kTolerance) return Verdict::kHopeless;
-    return RemoveRowsBeyond(lagrangian, allowed) ? Verdict::kReduceAgain : Verdict::kBranch;
+    return RemoveRowsBeyond(lagrangian, allowed) ? Verdict::kExcludedByBound : Verdict::kBranch;
 }

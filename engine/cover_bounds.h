@@ -48,7 +48,13 @@ public:
     // What a node that may choose at most `allowed` further rows can hope for.
     enum class Verdict {
         kHopeless,     // no cover within allowed rows exists
-        kReduceAgain,  // rows were excluded: reduce the node again first
+        kReduceAgain,  // rows were excluded: reduce the node and bound it again
+        // Rows the Lagrangian bound rules out were excluded: reduce the node
+        // again. The bound still holds for what is left, and with the same
+        // multipliers its value is the same (the rows that went added
+        // nothing to it), so unless the reduction changes more it is not
+        // worth computing again: branch.
+        kExcludedByBound,
         kBranch,       // branch on it
     };
     // Bounds the node with both bounds (the cheap one first); *needed gets

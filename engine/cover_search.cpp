@@ -162,10 +162,14 @@ bool CoverSearch::Search(int32_t reducedAt) {
     int32_t mark = m_.Mark();
     ++depth_;
     bool found = false;
+    int32_t needed = 0;
+    // The trail mark right after the bound excluded rows, or -1.
+    int32_t excludedAt = -1;
     for (;;) {
         if (!reductions_.Reduce(CoverReductions::TieRule::kAnySmallest, reducedAt) || meter_.Stopped() ||
             m_.ChosenCount() > Limit())
             break;
+        bool boundStands = m_.Mark() == excludedAt;
         reducedAt = m_.Mark();
         if (m_.liveColumns.Size() == 0) {
             bestSize_ = m_.ChosenCount();
@@ -173,11 +177,16 @@ bool CoverSearch::Search(int32_t reducedAt) {
             found = true;
             break;
         }
-        int32_t needed = 0;
-        int steps = depth_ <= kShallowDepth ? kShallowLagrangianSteps : kDeepLagrangianSteps;
-        CoverBounds::Verdict verdict = bounds_.Bound(Limit() - m_.ChosenCount(), steps, &needed);
-        if (verdict == CoverBounds::Verdict::kHopeless) break;
-        if (verdict == CoverBounds::Verdict::kReduceAgain) continue;
+        if (!boundStands) {
+            int steps = depth_ <= kShallowDepth ? kShallowLagrangianSteps : kDeepLagrangianSteps;
+            CoverBounds::Verdict verdict = bounds_.Bound(Limit() - m_.ChosenCount(), steps, &needed);
+            if (verdict == CoverBounds::Verdict::kHopeless) break;
+            if (verdict == CoverBounds::Verdict::kReduceAgain) continue;
+            if (verdict == CoverBounds::Verdict::kExcludedByBound) {
+                excludedAt = m_.Mark();
+                continue;
+            }
+        }
         // Branch on the column of fewest rows: each of its rows in turn, the
         // later branches doing without the earlier rows.
         int32_t c = BranchColumn();
