@@ -90,7 +90,9 @@ bool LagrangianGreedy::Make() {
     coverCount_ = NewArray<int32_t>(m_.ColumnCount());
     covered_ = NewArray<uint8_t>(m_.ColumnCount());
     dropped_ = NewArray<int32_t>(m_.RowCount());
-    return heap_ && version_ && gain_ && cost_ && coverCount_ && covered_ && dropped_;
+    need_ = NewArray<int32_t>(m_.ColumnCount());
+    return heap_ && version_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
+           needColumns_.Make(m_.ColumnCount()) && firstRowColumns_.Make(m_.ColumnCount());
 }
 
 double LagrangianGreedy::Score(int32_t r) const {
@@ -198,4 +200,66 @@ int32_t LagrangianGreedy::AddOneDropTwo(uint8_t* cover, int32_t size) {
     }
     meter_.Spend(work);
     return size;
+}
+
+bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
+    const LiveSet& rows = m_.liveRows;
+    const LiveSet& columns = m_.liveColumns;
+    int64_t work = 0;
+    // How many live rows of the cover cover each live column (out is no
+    // longer live), and the columns out leaves uncovered.
+    for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
+    for (int32_t i = 0; i < rows.Size(); ++i) {
+        int32_t r = rows.At(i);
+        if (!cover[r]) continue;
+        for (int32_t c : m_.ColumnsOf(r)) coverCount_[c] += columns.Contains(c);
+        work += m_.ColumnsOf(r).Size();
+    }
+    int32_t lost = 0;
+    for (int32_t c : m_.ColumnsOf(out))
+        if (columns.Contains(c) && coverCount_[c] == 0) need_[lost++] = c;
+    // Nothing lost: a smaller cover, which is for the search to find.
+    bool found = false;
+    for (int32_t i = 0; i < rows.Size() && lost > 0 && !found; ++i) {
+        int32_t partner = rows.At(i);
+        if (!cover[partner]) continue;
+        int32_t needCount = lost;
+        for (int32_t c : m_.ColumnsOf(partner))
+            if (columns.Contains(c) && coverCount_[c] == 1) need_[needCount++] = c;
+        needColumns_.Begin();
+        for (int32_t k = 0; k < needCount; ++k) needColumns_.Mark(need_[k]);
+        work += m_.ColumnsOf(partner).Size() + needCount;
+        // The first row coming in covers the first lost column; the second
+        // covers whatever it leaves. Rows of the cover would make it smaller.
+        for (int32_t first : m_.RowsOf(need_[0])) {
+            if (cover[first] || !rows.Contains(first)) continue;
+            firstRowColumns_.Begin();
+            for (int32_t c : m_.ColumnsOf(first)) firstRowColumns_.Mark(c);
+            int32_t rest = -1, restCount = 0;
+            for (int32_t k = 0; k < needCount; ++k) {
+                if (firstRowColumns_.IsMarked(need_[k])) continue;
+                if (rest < 0) rest = need_[k];
+                ++restCount;
+            }
+            work += m_.ColumnsOf(first).Size() + needCount;
+            if (rest < 0) continue;
+            for (int32_t second : m_.RowsOf(rest)) {
+                if (cover[second] || second == first || !rows.Contains(second)) continue;
+                int32_t covered = 0;
+                for (int32_t c : m_.ColumnsOf(second))
+                    covered += needColumns_.IsMarked(c) && !firstRowColumns_.IsMarked(c);
+                work += m_.ColumnsOf(second).Size();
+                if (covered < restCount) continue;
+                cover[out] = 0;
+                cover[partner] = 0;
+                cover[first] = 1;
+                cover[second] = 1;
+                found = true;
+                break;
+            }
+            if (found) break;
+        }
+    }
+    meter_.Spend(work);
+    return found;
 }

@@ -35,6 +35,14 @@ public:
     // outside it is added whenever that lets two or more of its rows go
     // (the highest first), until no row does. Returns the size reached.
     int32_t AddOneDropTwo(uint8_t* cover, int32_t size);
+    // Local search for a cover of the same size without row `out`, which
+    // must already be removed from the live rows: out and one other row of
+    // the cover make way for two live rows outside it that cover what the
+    // two covered alone. cover holds a cover of the live part with out in
+    // it (other entries, such as chosen rows, are left alone). Returns true
+    // and makes the exchange in cover when one exists, else leaves it as it
+    // was and returns false.
+    bool ExchangeTwoForTwo(uint8_t* cover, int32_t out);
 
 private:
     struct Entry {
@@ -58,6 +66,10 @@ private:
     std::unique_ptr<uint8_t[]> covered_;
     // AddOneDropTwo: the rows it let go for the present candidate.
     std::unique_ptr<int32_t[]> dropped_;
+    // ExchangeTwoForTwo: the columns the two leaving rows covered alone (a
+    // list and marks), and the columns of the first row coming in.
+    std::unique_ptr<int32_t[]> need_;
+    StampMarks needColumns_, firstRowColumns_;
 };
 
 #endif

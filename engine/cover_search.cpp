@@ -249,15 +249,19 @@ bool CoverSearch::ApplyTieRule(uint8_t* answer) {
     for (int32_t i = 0; i < openCount_ && !meter_.Stopped(); ++i) {
         int32_t r = open_[i];
         if (witness_[r]) {
+            // A cover without r: first by a cheap exchange in the witness,
+            // then by a search.
             int32_t mark = m_.Mark();
             m_.RemoveRow(r);
-            bool without = Search(CoverReductions::kFromScratch);
+            bool exchanged = heuristic_.ExchangeTwoForTwo(witness_.get(), r);
+            bool without = exchanged || Search(CoverReductions::kFromScratch);
             m_.UndoTo(mark);
             if (!without) {
                 m_.ChooseRow(r);
                 continue;
             }
-            for (int32_t k = 0; k < m_.RowCount(); ++k) witness_[k] = best_[k];
+            if (!exchanged)
+                for (int32_t k = 0; k < m_.RowCount(); ++k) witness_[k] = best_[k];
         }
         m_.RemoveRow(r);
     }
