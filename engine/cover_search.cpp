@@ -14,7 +14,8 @@
 //     exhausted. The floor reached is the group's proven lower bound.
 //  3. The tie rule: the rows of the group are decided from the highest
 //     down, each left out whenever a cover of the smallest size remains
-//     without it.
+//     without it: one found by exchanging it and another row of the present
+//     cover for two rows outside, or else by a search.
 #include "engine/cover_search.h"
 
 #include "containers/new_array.h"
