@@ -15,7 +15,8 @@
 //  3. The tie rule: the rows of the group are decided from the highest
 //     down, each left out whenever a cover of the smallest size remains
 //     without it: one found by exchanging it and another row of the present
-//     cover for two rows outside, or else by a search.
+//     cover for two rows outside, by a search that keeps the cover's rows
+//     far from it, or else by a search of the whole.
 #include "engine/cover_search.h"
 
 #include "containers/new_array.h"
@@ -37,6 +38,10 @@ constexpr int32_t kShallowDepth = 1;
 // Each probe of one size gets at most this share of the budget, so that a
 // hard size does not use up the time the next sizes would need.
 constexpr int64_t kProbeSliceShare = 8;
+// The tie pass repairs a cover near the row it leaves out with at most this
+// share (1 / divisor) of the cover's undecided rows set free: past that, a
+// search of the whole is about as cheap.
+constexpr int32_t kRepairShareDivisor = 2;
 
 class CoverSearch {
 public:
@@ -60,6 +65,7 @@ private:
     void ProbeSizesFromFloor();
     void ImproveBest();
     bool ApplyTieRule(uint8_t* answer);
+    bool RepairNear(int32_t out);
 
     // Branch and bound over the live part of the matrix for covers of at
     // most Limit() rows in all. It has two goals, which differ only in the
@@ -98,6 +104,10 @@ private:
     int32_t openCount_ = 0;
     // ApplyTieRule: the cover being narrowed down.
     std::unique_ptr<uint8_t[]> witness_;
+    // RepairNear: the rows set free, ring by ring, as a list and marks, and
+    // the columns of the newest ring.
+    std::unique_ptr<int32_t[]> freeRows_;
+    StampMarks isFree_, ringColumns_;
     // TryHeuristic: the cover the heuristic found.
     std::unique_ptr<uint8_t[]> trial_;
     // SplitIntoGroups: the breadth-first queue of columns.
@@ -111,8 +121,9 @@ bool CoverSearch::Make() {
     witness_ = NewArray<uint8_t>(rows);
     trial_ = NewArray<uint8_t>(rows);
     queue_ = NewArray<int32_t>(columns);
+    freeRows_ = NewArray<int32_t>(rows);
     return m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make() && best_ &&
-           open_ && witness_ && trial_ && queue_;
+           open_ && witness_ && trial_ && queue_ && freeRows_ && isFree_.Make(rows) && ringColumns_.Make(columns);
 }
 
 void CoverSearch::KeepChosenAsBest() {
@@ -243,6 +254,54 @@ void CoverSearch::ImproveBest() {
     Search(CoverReductions::kFromScratch);
 }
 
+// Looks for a cover of the smallest size without row out (already removed)
+// that keeps most of the witness: the witness rows near out are set free,
+// ring by ring (those sharing a column with out, then with those, and so
+// on), the other witness rows are chosen, and a search runs on what is
+// left. It searches from the second ring on, while the free rows are at
+// most a kRepairShareDivisor-th of the witness's undecided rows. Returns
+// true with the cover in best_ when one was found.
+bool CoverSearch::RepairNear(int32_t out) {
+    int32_t undecided = 0;
+    for (int32_t i = 0; i < m_.liveRows.Size(); ++i) undecided += witness_[m_.liveRows.At(i)];
+    isFree_.Begin();
+    isFree_.Mark(out);
+    freeRows_[0] = out;
+    int32_t freeCount = 1, ringStart = 0;
+    for (int32_t ring = 1;; ++ring) {
+        int32_t ringEnd = freeCount;
+        int64_t work = 0;
+        ringColumns_.Begin();
+        for (int32_t k = ringStart; k < ringEnd; ++k) {
+            for (int32_t c : m_.ColumnsOf(freeRows_[k])) ringColumns_.Mark(c);
+            work += m_.ColumnsOf(freeRows_[k]).Size();
+        }
+        for (int32_t i = 0; i < m_.liveRows.Size(); ++i) {
+            int32_t x = m_.liveRows.At(i);
+            if (!witness_[x] || isFree_.IsMarked(x)) continue;
+            for (int32_t c : m_.ColumnsOf(x)) {
+                if (!ringColumns_.IsMarked(c)) continue;
+                isFree_.Mark(x);
+                freeRows_[freeCount++] = x;
+                break;
+            }
+            work += m_.ColumnsOf(x).Size();
+        }
+        meter_.Spend(work + m_.liveRows.Size());
+        if (freeCount == ringEnd || freeCount * kRepairShareDivisor > undecided || meter_.Stopped()) return false;
+        ringStart = ringEnd;
+        if (ring < 2) continue;
+        int32_t mark = m_.Mark();
+        m_.liveRows.ForEachBackward([&](int32_t x) {
+            if (witness_[x] && !isFree_.IsMarked(x)) m_.ChooseRow(x);
+            return true;
+        });
+        bool found = Search(CoverReductions::kFromScratch);
+        m_.UndoTo(mark);
+        if (found) return true;
+    }
+}
+
 bool CoverSearch::ApplyTieRule(uint8_t* answer) {
     for (int32_t r = 0; r < m_.RowCount(); ++r) witness_[r] = best_[r];
     improving_ = false;
@@ -251,11 +310,11 @@ bool CoverSearch::ApplyTieRule(uint8_t* answer) {
         int32_t r = open_[i];
         if (witness_[r]) {
             // A cover without r: first by a cheap exchange in the witness,
-            // then by a search.
+            // then by a search near r, then by a search of the whole.
             int32_t mark = m_.Mark();
             m_.RemoveRow(r);
             bool exchanged = heuristic_.ExchangeTwoForTwo(witness_.get(), r);
-            bool without = exchanged || Search(CoverReductions::kFromScratch);
+            bool without = exchanged || RepairNear(r) || Search(CoverReductions::kFromScratch);
             m_.UndoTo(mark);
             if (!without) {
                 m_.ChooseRow(r);

@@ -286,6 +286,61 @@ TEST(CoverProblemSearch, SeparateGroupsBeyondThirtyRowsKeepTheRule) {
     }
 }
 
+// The rule by enumeration of the selections of each size in turn, for
+// problems beyond the reach of BruteForce whose smallest covers are small:
+// the first size with a cover, then the smallest subset number (compared
+// from the highest row down). Empty when no cover of at most maxSize rows
+// exists.
+std::string SmallestCoverByEnumeration(int32_t columns, const Rows& rows, int32_t maxSize) {
+    int32_t n = static_cast<int32_t>(rows.size());
+    std::vector<uint64_t> masks(n, 0);
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t c : rows[k]) masks[k] |= uint64_t(1) << c;
+    uint64_t all = columns == 64 ? ~uint64_t(0) : (uint64_t(1) << columns) - 1;
+    for (int32_t size = 1; size <= maxSize; ++size) {
+        // Combinations in the order of their subset numbers: the highest row
+        // grows slowest, so the first cover met is the answer.
+        std::vector<int32_t> pick(size);
+        for (int32_t i = 0; i < size; ++i) pick[i] = i;
+        for (;;) {
+            uint64_t covered = 0;
+            for (int32_t k : pick) covered |= masks[k];
+            if (covered == all) {
+                std::string s(n, '0');
+                for (int32_t k : pick) s[k] = '1';
+                return s;
+            }
+            int32_t i = 0;
+            while (i < size && pick[i] + 1 == (i + 1 < size ? pick[i + 1] : n)) ++i;
+            if (i == size) break;
+            ++pick[i];
+            for (int32_t j = 0; j < i; ++j) pick[j] = j;
+        }
+    }
+    return "";
+}
+
+// Charts of 40 rows with small smallest covers, where the tie pass leaves
+// rows out by exchanges and by searches near them.
+TEST(CoverProblemSearch, FortyRowProblemsFollowTheRule) {
+    std::mt19937 rng(31);
+    int checked = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const int32_t columns = 16, rowCount = 40;
+        Rows rows(rowCount);
+        for (auto& r : rows)
+            for (int32_t c = 0; c < columns; ++c)
+                if (rng() % 4 == 0) r.push_back(c);
+        std::string want = SmallestCoverByEnumeration(columns, rows, 5);
+        if (want.empty()) continue;
+        ++checked;
+        bool cutShort = true;
+        EXPECT_EQ(Chosen(MakeProblem(columns, rows), kCoverWorkBudget, &cutShort), want) << trial;
+        EXPECT_FALSE(cutShort);
+    }
+    EXPECT_GT(checked, 30);
+}
+
 // A reduction that starts from an earlier reduced state must reach a state
 // that a reduction from scratch leaves as it is, after removals of the kinds
 // the search makes (rows chosen, rows excluded), at every depth and after
