@@ -99,11 +99,30 @@ TEST(CoverSearch, WorkedExamples) {
     }
 }
 
+// FNV-1a of a text: a short check of a long selection.
+uint64_t Fingerprint(const std::string& text) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char ch : text) h = (h ^ ch) * 0x100000001b3ULL;
+    return h;
+}
+
+// Charts far beyond the exhaustive search, whose many smallest covers make
+// the tie pass work hard (its exchanges and its searches near the row left
+// out). The selections are the ones every version of the search so far has
+// chosen, each by other ways through the tree (the first one tested every
+// row in turn by a search of the whole): a change in them means the
+// subset-number rule no longer holds.
 TEST(CoverSearch, ProvenMinimaOfSymmetricFunctions) {
-    struct Case { const char* name; int32_t vars; std::string outputs; int32_t rows, products; } cases[] = {
-        {"bit 1 of the count of 7", 7, CountBitOutputs(7, 1), 112, 42},
-        {"bit 2 of the count of 8", 8, CountBitOutputs(8, 2), 280, 70},
-        {"3 to 6 of 9", 9, CountRangeOutputs(9, 3, 6), 1680, 84},
+    struct Case {
+        const char* name;
+        int32_t vars;
+        std::string outputs;
+        int32_t rows, products;
+        uint64_t selection;
+    } cases[] = {
+        {"bit 1 of the count of 7", 7, CountBitOutputs(7, 1), 112, 42, 0x9b121b2db1a21171ULL},
+        {"bit 2 of the count of 8", 8, CountBitOutputs(8, 2), 280, 70, 0x432d4c4b79e9a2e1ULL},
+        {"3 to 6 of 9", 9, CountRangeOutputs(9, 3, 6), 1680, 84, 0x11580aae58211589ULL},
     };
     for (const auto& c : cases) {
         Solved s(c.vars, c.outputs, false);
@@ -112,6 +131,7 @@ TEST(CoverSearch, ProvenMinimaOfSymmetricFunctions) {
         for (int32_t k = 0; k < s.chart.count; ++k) selected += s.chart.selection.Get(k);
         EXPECT_EQ(selected, c.products) << c.name;
         EXPECT_EQ(s.chart.truncated, 0) << c.name;
+        EXPECT_EQ(Fingerprint(s.Selection()), c.selection) << c.name;
     }
 }
 
@@ -286,59 +306,66 @@ TEST(CoverProblemSearch, SeparateGroupsBeyondThirtyRowsKeepTheRule) {
     }
 }
 
-// The rule by enumeration of the selections of each size in turn, for
-// problems beyond the reach of BruteForce whose smallest covers are small:
-// the first size with a cover, then the smallest subset number (compared
-// from the highest row down). Empty when no cover of at most maxSize rows
-// exists.
+// The first selection of exactly k of the rows below `below` that covers
+// every column of need, in the order of subset numbers: the highest row as
+// low as it can be, then the same for the rest below it. prefixUnion[h] is
+// the union of rows 0 .. h-1. The rows are added to pick.
+bool FirstCoverInNumberOrder(const std::vector<uint64_t>& masks, const std::vector<uint64_t>& prefixUnion,
+                             uint64_t need, int32_t k, int32_t below, std::vector<int32_t>* pick) {
+    if (k == 0) return need == 0;
+    if ((prefixUnion[below] & need) != need) return false;
+    for (int32_t h = k - 1; h < below; ++h) {
+        if (!FirstCoverInNumberOrder(masks, prefixUnion, need & ~masks[h], k - 1, h, pick)) continue;
+        pick->push_back(h);
+        return true;
+    }
+    return false;
+}
+
+// The rule by enumeration, for problems beyond the reach of BruteForce: the
+// first size with a cover, then the smallest subset number. Empty when no
+// cover of at most maxSize rows exists.
 std::string SmallestCoverByEnumeration(int32_t columns, const Rows& rows, int32_t maxSize) {
     int32_t n = static_cast<int32_t>(rows.size());
-    std::vector<uint64_t> masks(n, 0);
-    for (int32_t k = 0; k < n; ++k)
+    std::vector<uint64_t> masks(n, 0), prefixUnion(n + 1, 0);
+    for (int32_t k = 0; k < n; ++k) {
         for (int32_t c : rows[k]) masks[k] |= uint64_t(1) << c;
+        prefixUnion[k + 1] = prefixUnion[k] | masks[k];
+    }
     uint64_t all = columns == 64 ? ~uint64_t(0) : (uint64_t(1) << columns) - 1;
     for (int32_t size = 1; size <= maxSize; ++size) {
-        // Combinations in the order of their subset numbers: the highest row
-        // grows slowest, so the first cover met is the answer.
-        std::vector<int32_t> pick(size);
-        for (int32_t i = 0; i < size; ++i) pick[i] = i;
-        for (;;) {
-            uint64_t covered = 0;
-            for (int32_t k : pick) covered |= masks[k];
-            if (covered == all) {
-                std::string s(n, '0');
-                for (int32_t k : pick) s[k] = '1';
-                return s;
-            }
-            int32_t i = 0;
-            while (i < size && pick[i] + 1 == (i + 1 < size ? pick[i + 1] : n)) ++i;
-            if (i == size) break;
-            ++pick[i];
-            for (int32_t j = 0; j < i; ++j) pick[j] = j;
-        }
+        std::vector<int32_t> pick;
+        if (!FirstCoverInNumberOrder(masks, prefixUnion, all, size, n, &pick)) continue;
+        std::string s(n, '0');
+        for (int32_t k : pick) s[k] = '1';
+        return s;
     }
     return "";
 }
 
-// Charts of 40 rows with small smallest covers, where the tie pass leaves
-// rows out by exchanges and by searches near them.
-TEST(CoverProblemSearch, FortyRowProblemsFollowTheRule) {
+// Charts of 40 and 60 rows, beyond the exhaustive search, whose smallest
+// covers have at most 5 and 10 rows: the tie pass leaves rows out of them by
+// exchanges and by searches of the whole.
+TEST(CoverProblemSearch, FortyAndMoreRowProblemsFollowTheRule) {
+    struct Shape { int32_t columns, rowCount, oneIn, maxSize; } shapes[] = {{16, 40, 4, 5}, {24, 60, 6, 10}};
     std::mt19937 rng(31);
-    int checked = 0;
-    for (int trial = 0; trial < 60; ++trial) {
-        const int32_t columns = 16, rowCount = 40;
-        Rows rows(rowCount);
-        for (auto& r : rows)
-            for (int32_t c = 0; c < columns; ++c)
-                if (rng() % 4 == 0) r.push_back(c);
-        std::string want = SmallestCoverByEnumeration(columns, rows, 5);
-        if (want.empty()) continue;
-        ++checked;
-        bool cutShort = true;
-        EXPECT_EQ(Chosen(MakeProblem(columns, rows), kCoverWorkBudget, &cutShort), want) << trial;
-        EXPECT_FALSE(cutShort);
+    for (const Shape& shape : shapes) {
+        int checked = 0;
+        for (int trial = 0; trial < 60; ++trial) {
+            Rows rows(shape.rowCount);
+            for (auto& r : rows)
+                for (int32_t c = 0; c < shape.columns; ++c)
+                    if (rng() % shape.oneIn == 0) r.push_back(c);
+            std::string want = SmallestCoverByEnumeration(shape.columns, rows, shape.maxSize);
+            if (want.empty()) continue;
+            ++checked;
+            bool cutShort = true;
+            EXPECT_EQ(Chosen(MakeProblem(shape.columns, rows), kCoverWorkBudget, &cutShort), want)
+                << shape.rowCount << " rows, trial " << trial;
+            EXPECT_FALSE(cutShort);
+        }
+        EXPECT_GT(checked, 30) << shape.rowCount << " rows";
     }
-    EXPECT_GT(checked, 30);
 }
 
 // A reduction that starts from an earlier reduced state must reach a state
