@@ -122,6 +122,12 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     int32_t* hits = slotHits_.get();
     const int32_t* slots = liveRowSlots_.get();
     const int32_t* start = liveRowStart_.get();
+    // The reduced cost of the i-th live row for multipliers by slot.
+    auto reducedCost = [&](int32_t i, const double* multipliers) {
+        double cost = 1.0;
+        for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= multipliers[slots[k]];
+        return cost;
+    };
     double best = -1.0;
     double step = 1.0;
     int sinceBetter = 0;
@@ -136,8 +142,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
             hits[i] = 0;
         }
         for (int32_t i = 0; i < rowCount; ++i) {
-            double cost = 1.0;
-            for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= u[slots[k]];
+            double cost = reducedCost(i, u);
             if (cost < 0) {
                 value += cost;
                 for (int32_t k = start[i]; k < start[i + 1]; ++k) ++hits[slots[k]];
@@ -170,11 +175,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     }
     // Leave the best multipliers in place, with their reduced costs.
     for (int32_t i = 0; i < columnCount; ++i) multiplier_[columns.At(i)] = bestMultiplier_[i];
-    for (int32_t i = 0; i < rowCount; ++i) {
-        double cost = 1.0;
-        for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= bestMultiplier_[slots[k]];
-        reducedCost_[rows.At(i)] = cost;
-    }
+    for (int32_t i = 0; i < rowCount; ++i) reducedCost_[rows.At(i)] = reducedCost(i, bestMultiplier_.get());
     meter_.Spend(entries);
     return best;
 }

@@ -149,15 +149,23 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
     return DropRedundantRows(m_, coverCount_.get(), into);
 }
 
+int64_t LagrangianGreedy::CountCover(const uint8_t* cover) {
+    const LiveSet& columns = m_.liveColumns;
+    for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
+    int64_t entries = 0;
+    for (int32_t i = 0; i < m_.liveRows.Size(); ++i) {
+        int32_t r = m_.liveRows.At(i);
+        if (!cover[r]) continue;
+        for (int32_t c : m_.ColumnsOf(r)) coverCount_[c] += columns.Contains(c);
+        entries += m_.ColumnsOf(r).Size();
+    }
+    return entries;
+}
+
 int32_t LagrangianGreedy::AddOneDropTwo(uint8_t* cover, int32_t size) {
     const LiveSet& rows = m_.liveRows;
     const LiveSet& columns = m_.liveColumns;
-    for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
-    for (int32_t i = 0; i < rows.Size(); ++i) {
-        int32_t r = rows.At(i);
-        if (!cover[r]) continue;
-        for (int32_t c : m_.ColumnsOf(r)) coverCount_[c] += columns.Contains(c);
-    }
+    CountCover(cover);
     auto redundant = [&](int32_t w) {
         for (int32_t c : m_.ColumnsOf(w))
             if (columns.Contains(c) && coverCount_[c] < 2) return false;
@@ -205,16 +213,8 @@ int32_t LagrangianGreedy::AddOneDropTwo(uint8_t* cover, int32_t size) {
 bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
     const LiveSet& rows = m_.liveRows;
     const LiveSet& columns = m_.liveColumns;
-    int64_t work = 0;
-    // How many live rows of the cover cover each live column (out is no
-    // longer live), and the columns out leaves uncovered.
-    for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
-    for (int32_t i = 0; i < rows.Size(); ++i) {
-        int32_t r = rows.At(i);
-        if (!cover[r]) continue;
-        for (int32_t c : m_.ColumnsOf(r)) coverCount_[c] += columns.Contains(c);
-        work += m_.ColumnsOf(r).Size();
-    }
+    // The columns out leaves uncovered (it is no longer live).
+    int64_t work = CountCover(cover);
     int32_t lost = 0;
     for (int32_t c : m_.ColumnsOf(out))
         if (columns.Contains(c) && coverCount_[c] == 0) need_[lost++] = c;

@@ -54,6 +54,9 @@ private:
         return a.score > b.score || (a.score == b.score && a.row > b.row);
     }
     double Score(int32_t r) const;
+    // Sets coverCount_ of every live column to the number of live rows of
+    // the cover that cover it. Returns the matrix entries it read.
+    int64_t CountCover(const uint8_t* cover);
 
     CoverMatrix& m_;
     WorkMeter& meter_;
