@@ -8,6 +8,14 @@
 // only when the tag matches, so most probes of other cubes read nothing
 // more. Large tables have fewer tag bits, but no size of list is refused for
 // want of position bits.
+//
+// Shape table layout: when every cube has the same v variables and the same
+// e of them gone, the cubes of that shape are numbered densely: the masks
+// with v - e bits set are ranked in ascending order (shapeRank_), and a
+// cube's entry is its mask's rank times 2^(v-e) plus its values at the
+// present variables packed into v - e bits. Cubes that differ in one present
+// variable then share a block of 2^(v-e) entries and differ in one bit of
+// the entry number.
 #include "engine/cube_index.h"
 
 #include <new>
@@ -36,25 +44,129 @@ bool CubeIndex::AllocateSlots(int64_t slots) {
 void CubeIndex::Clear() {
     keys_.reset();
     slotData_.reset();
+    shapeTable_.reset();
+    shapeRank_.reset();
     keyCapacity_ = count_ = 0;
     slots_ = 0;
     positionBits_ = 0;
+    shapeVariables_ = shapeEliminated_ = 0;
 }
 
-bool CubeIndex::Reset(int32_t n) {
+namespace {
+
+int64_t SlotsFor(int64_t n) {
     int64_t slots = 16;
-    while (slots < 2 * static_cast<int64_t>(n)) slots *= 2;
+    while (slots < 2 * n) slots *= 2;
+    return slots;
+}
+
+// The values at the present variables of a cube, packed from the lowest.
+uint32_t PackedValues(uint32_t bits, uint32_t mask) {
+    uint32_t packed = 0;
+    int32_t k = 0;
+    for (uint32_t rest = mask; rest != 0; rest &= rest - 1, ++k)
+        packed |= ((bits >> __builtin_ctz(rest)) & 1u) << k;
+    return packed;
+}
+
+// The number of cubes of v variables with e of them gone: C(v, e) 2^(v-e).
+int64_t ShapeCubes(int32_t v, int32_t e) {
+    int64_t choose = 1;
+    for (int32_t i = 1; i <= e; ++i) choose = choose * (v - e + i) / i;
+    return choose << (v - e);
+}
+
+}  // namespace
+
+bool CubeIndex::Reset(int32_t n) { return Reset(n, -1, -1); }
+
+bool CubeIndex::Reset(int32_t n, int32_t varCount, int32_t eliminated) {
     Clear();
     keys_ = NewArray<uint64_t>(n);
-    if (!keys_ || !AllocateSlots(slots)) {
-        keys_.reset();
+    if (!keys_) return false;
+    keyCapacity_ = n > 0 ? n : 1;
+    if (MakeShapeTable(varCount, eliminated, n)) return true;
+    if (!AllocateSlots(SlotsFor(n))) {
+        Clear();
         return false;
     }
-    keyCapacity_ = n > 0 ? n : 1;
     return true;
 }
 
-int32_t CubeIndex::Find(uint64_t key) const {
+bool CubeIndex::MakeShapeTable(int32_t varCount, int32_t eliminated, int32_t n) {
+    if (varCount < 0 || varCount > kMaxShapeVariables || eliminated < 0 || eliminated > varCount) return false;
+    int64_t entries = ShapeCubes(varCount, eliminated);
+    if (entries > kShapeEntriesPerCube * (n > 0 ? static_cast<int64_t>(n) : 1) || entries > INT32_MAX) return false;
+    std::unique_ptr<int32_t[]> rank(new (std::nothrow) int32_t[size_t(1) << varCount]);
+    std::unique_ptr<int32_t[]> table(new (std::nothrow) int32_t[entries]);
+    if (!rank || !table) return false;
+    int32_t ranked[kMaxShapeVariables + 1] = {};
+    for (uint32_t mask = 0; mask < (uint32_t(1) << varCount); ++mask) rank[mask] = ranked[__builtin_popcount(mask)]++;
+    for (int64_t i = 0; i < entries; ++i) table[i] = -1;
+    shapeRank_ = std::move(rank);
+    shapeTable_ = std::move(table);
+    shapeVariables_ = varCount;
+    shapeEliminated_ = eliminated;
+    return true;
+}
+
+int64_t CubeIndex::ShapeEntry(uint64_t key) const {
+    uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
+    int32_t present = shapeVariables_ - shapeEliminated_;
+    if ((mask >> shapeVariables_) != 0 || (bits & ~mask) != 0 || __builtin_popcount(mask) != present) return -1;
+    return (static_cast<int64_t>(shapeRank_[mask]) << present) | PackedValues(bits, mask);
+}
+
+bool CubeIndex::LeaveShape() {
+    std::unique_ptr<int32_t[]> table = std::move(shapeTable_);
+    int64_t room = keyCapacity_ > count_ + 1 ? keyCapacity_ : count_ + 1;
+    if (!AllocateSlots(SlotsFor(room))) {
+        shapeTable_ = std::move(table);
+        return false;
+    }
+    shapeRank_.reset();
+    for (int32_t p = 0; p < count_; ++p) Place(p);
+    return true;
+}
+
+void CubeIndex::Prefetch(uint64_t key) const {
+    if (slots_ != 0) {
+        __builtin_prefetch(&slotData_[Hash(key) & static_cast<uint64_t>(slots_ - 1)]);
+    } else if (shapeTable_) {
+        int64_t entry = ShapeEntry(key);
+        if (entry >= 0) __builtin_prefetch(&shapeTable_[entry]);
+    }
+}
+
+int32_t CubeIndex::FindAdjacent(int32_t j, int32_t positions[32]) const {
+    uint64_t key = keys_[j];
+    uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
+    int32_t found = 0;
+    if (shapeTable_) {
+        int64_t entry = ShapeEntry(key);
+        int32_t present = shapeVariables_ - shapeEliminated_;
+        for (int32_t k = 0; k < present; ++k) {
+            int32_t p = shapeTable_[entry ^ (int64_t(1) << k)];
+            if (p >= 0) positions[found++] = p;
+        }
+        return found;
+    }
+    // The slots of all of them are asked for first, so that the misses
+    // overlap.
+    uint64_t neighbours[32];
+    int32_t count = 0;
+    for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+        neighbours[count] = MakeKey(bits ^ (rest & (0u - rest)), mask);
+        Prefetch(neighbours[count++]);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t p = FindByHash(neighbours[i]);
+        if (p >= 0) positions[found++] = p;
+    }
+    return found;
+}
+
+int32_t CubeIndex::FindByHash(uint64_t key) const {
     if (slots_ == 0) return -1;
     uint64_t hash = Hash(key);
     uint32_t tag = Tag(hash);
@@ -89,6 +201,15 @@ bool CubeIndex::Add(uint64_t key) {
         keys_ = std::move(keys);
         keyCapacity_ = static_cast<int32_t>(capacity);
     }
+    if (shapeTable_) {
+        int64_t entry = ShapeEntry(key);
+        if (entry >= 0) {
+            keys_[count_] = key;
+            shapeTable_[entry] = count_++;
+            return true;
+        }
+        if (!LeaveShape()) return false;
+    }
     if (2 * (static_cast<int64_t>(count_) + 1) > slots_) {
         std::unique_ptr<uint32_t[]> old = std::move(slotData_);
         int64_t oldSlots = slots_;
@@ -114,4 +235,8 @@ void CubeIndex::Swap(CubeIndex& other) {
     std::swap(slotData_, other.slotData_);
     std::swap(slots_, other.slots_);
     std::swap(positionBits_, other.positionBits_);
+    std::swap(shapeTable_, other.shapeTable_);
+    std::swap(shapeRank_, other.shapeRank_);
+    std::swap(shapeVariables_, other.shapeVariables_);
+    std::swap(shapeEliminated_, other.shapeEliminated_);
 }

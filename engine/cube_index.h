@@ -7,12 +7,14 @@
 #include "engine/bool_function.h"
 #include "engine/implicant.h"
 
-// A hash set of cubes (value bits and mask bits, up to 32 variables) that
-// answers the position of a cube: the cubes of one generation's terms, added
-// in list order, so that a cube's position is its term's position in the
-// list. It keeps the cubes by position and, in a table, each position with
-// a few bits of its cube's hash. Its storage is allocated with nothrow new
-// and reported through results.
+// A set of cubes (value bits and mask bits, up to 32 variables) that answers
+// the position of a cube: the cubes of one generation's terms, added in list
+// order, so that a cube's position is its term's position in the list. It
+// keeps the cubes by position and, in a table, where each cube is: a hash
+// table by default, or a table with one entry for every cube of one shape
+// when its owner says what shape all cubes will have and that table is
+// small enough (see Reset). Its storage is allocated with nothrow new and
+// reported through results.
 class CubeIndex {
 public:
     CubeIndex() = default;
@@ -30,18 +32,27 @@ public:
     // Empties the set and makes room for n cubes. Returns false when the
     // storage could not be allocated (the set is then empty).
     bool Reset(int32_t n);
+    // The same for cubes that will all have varCount variables, eliminated of
+    // them gone: the table then has an entry for every cube of that shape
+    // when there are at most kShapeEntriesPerCube of them per cube to come
+    // and varCount is at most kMaxShapeVariables (else, or when that table
+    // cannot be had, it is the hash table). A cube of another shape added
+    // later turns the table into the hash table; nothing else changes.
+    bool Reset(int32_t n, int32_t varCount, int32_t eliminated);
     // Empties the set and frees its storage.
     void Clear();
     // The cubes held, at positions 0 .. Count() - 1.
     int32_t Count() const { return count_; }
     uint64_t KeyAt(int32_t position) const { return keys_[position]; }
     // Position of the cube with this key, or -1.
-    int32_t Find(uint64_t key) const;
+    int32_t Find(uint64_t key) const { return shapeTable_ ? FindByShape(key) : FindByHash(key); }
+    // The positions of the cubes held that differ from the cube at position
+    // j in exactly one present variable, in no particular order; returns
+    // how many (at most 32).
+    int32_t FindAdjacent(int32_t j, int32_t positions[32]) const;
     // Asks the memory for the slot where a search for key starts, so that a
     // later Find of it waits less.
-    void Prefetch(uint64_t key) const {
-        if (slots_ != 0) __builtin_prefetch(&slotData_[Hash(key) & static_cast<uint64_t>(slots_ - 1)]);
-    }
+    void Prefetch(uint64_t key) const;
     // Adds a cube not yet present at position Count(), enlarging the set
     // when it gets full. Returns false when the enlargement failed; the set
     // then keeps its earlier cubes but not this one. Only a shortage of
@@ -49,6 +60,17 @@ public:
     bool Add(uint64_t key);
     // Exchanges the contents of two sets.
     void Swap(CubeIndex& other);
+
+    // Whether the cubes are found by their shape's table (for tests).
+    bool ByShape() const { return shapeTable_ != nullptr; }
+
+    // The shape table is used up to this many entries (4 bytes each) per
+    // cube: it then takes no more than twice what the hash table and its
+    // growth would, and a cube is found with one read instead of two.
+    static constexpr int64_t kShapeEntriesPerCube = 8;
+    // The shape table numbers every mask of varCount variables; up to this
+    // many variables those numbers (4 bytes each) take at most 4 MB.
+    static constexpr int32_t kMaxShapeVariables = 20;
 
 private:
     static uint64_t Hash(uint64_t key) {
@@ -61,6 +83,18 @@ private:
     }
     bool AllocateSlots(int64_t slots);
     void Place(int32_t position);
+    int32_t FindByHash(uint64_t key) const;
+    // The shape table's entry of a key of the table's shape, or -1 for a
+    // key of another shape.
+    int64_t ShapeEntry(uint64_t key) const;
+    int32_t FindByShape(uint64_t key) const {
+        int64_t entry = ShapeEntry(key);
+        return entry < 0 ? -1 : shapeTable_[entry];
+    }
+    bool MakeShapeTable(int32_t varCount, int32_t eliminated, int32_t n);
+    // Turns the shape table into the hash table; false when short of storage
+    // (the shape table then stays).
+    bool LeaveShape();
 
     static constexpr uint32_t kFree = 0xFFFFFFFFu;
     // Slot contents: the position in the low positionBits_ bits, a tag from
@@ -77,6 +111,13 @@ private:
     std::unique_ptr<uint32_t[]> slotData_;  // kFree marks a free slot
     int64_t slots_ = 0;                     // a power of two
     int positionBits_ = 0;                  // bits of a slot that hold the position
+    // The shape table, when there is one (and no slots): the position of
+    // every cube of shapeVariables_ variables with shapeEliminated_ gone,
+    // or -1; shapeRank_ numbers each mask among those of its size.
+    std::unique_ptr<int32_t[]> shapeTable_;
+    std::unique_ptr<int32_t[]> shapeRank_;
+    int32_t shapeVariables_ = 0;
+    int32_t shapeEliminated_ = 0;
 };
 
 static_assert(kMaxVarCount <= CubeIndex::kMaxVariables, "every term of an accepted function fits a cube key");

@@ -75,8 +75,29 @@ void ReduceChainPlain(ImplicantList& first) {
         if (!CombineGenerationPlain(*g)) return;
 }
 
+namespace {
+
+// The shape of a list's cubes for the index: every term of a generation has
+// the same variables and the same number of them gone. False for an empty
+// list.
+bool ShapeOf(const ImplicantList& list, int32_t* varCount, int32_t* eliminated) {
+    if (list.count == 0) return false;
+    const Implicant* t = list.TermAt(0);
+    *varCount = t->bits.bitCount;
+    *eliminated = *varCount - __builtin_popcount(CubeMask(t));
+    return true;
+}
+
+bool ResetFor(CubeIndex& index, const ImplicantList& list, int32_t count, int32_t moreEliminated) {
+    int32_t varCount = 0, eliminated = 0;
+    if (!ShapeOf(list, &varCount, &eliminated)) return index.Reset(count);
+    return index.Reset(count, varCount, eliminated + moreEliminated);
+}
+
+}  // namespace
+
 bool IndexGeneration(const ImplicantList& list, CubeIndex& index) {
-    if (!index.Reset(list.count)) return false;
+    if (!ResetFor(index, list, list.count, 0)) return false;
     uint64_t key = 0;
     for (int32_t j = 0; j < list.count; ++j) {
         if (!CubeIndex::KeyOf(list.TermAt(j), &key)) return false;
@@ -89,20 +110,13 @@ bool IndexGeneration(const ImplicantList& list, CubeIndex& index) {
 namespace {
 
 // The positions after j of the terms adjacent to term j, ascending: the
-// cubes that differ from it in exactly one present variable. The slots of
-// all of them are asked for first, so that the misses overlap.
+// cubes that differ from it in exactly one present variable.
 int32_t PartnersAfter(const CubeIndex& index, int32_t j, int32_t partners[32]) {
-    uint64_t key = index.KeyAt(j);
-    uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
-    uint64_t neighbours[32];
-    int32_t count = 0;
-    for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
-        neighbours[count] = CubeIndex::MakeKey(bits ^ (rest & (0u - rest)), mask);
-        index.Prefetch(neighbours[count++]);
-    }
+    int32_t adjacent[32];
+    int32_t count = index.FindAdjacent(j, adjacent);
     int32_t found = 0;
     for (int32_t i = 0; i < count; ++i) {
-        int32_t k = index.Find(neighbours[i]);
+        int32_t k = adjacent[i];
         if (k <= j) continue;
         int32_t at = found++;
         while (at > 0 && partners[at - 1] > k) {
@@ -141,7 +155,7 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
     // every term of the next list, as the plain way does, while it is short.
     CubeIndex local;
     CubeIndex& merged = nextIndex != nullptr ? *nextIndex : local;
-    bool indexed = merged.Reset(list.count);
+    bool indexed = ResetFor(merged, list, list.count, 1);
     int32_t partners[32];
     uint64_t mergedKeys[32];
     for (int32_t j = 0; j < list.count; ++j) {

@@ -1,6 +1,10 @@
 // The cube index on its own: keys, lookups, growth and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/cube_index.h"
 #include "tests/support/test_allocator.h"
 
@@ -69,6 +73,86 @@ TEST(CubeIndex, ManyCubesKeepTheirPositions) {
     ASSERT_TRUE(index.Reset(1));
     for (uint32_t s = 0; s < 300000; ++s) ASSERT_TRUE(index.Add(CubeIndex::MakeKey(s, 0xFFFFFu)));
     for (uint32_t s = 0; s < 300000; s += 997) EXPECT_EQ(index.Find(CubeIndex::MakeKey(s, 0xFFFFFu)), int32_t(s));
+}
+
+// Every cube of v variables with e gone, in mask order, then value order.
+std::vector<uint64_t> CubesOfShape(int32_t v, int32_t e) {
+    std::vector<uint64_t> cubes;
+    for (uint32_t mask = 0; mask < (uint32_t(1) << v); ++mask) {
+        if (__builtin_popcount(mask) != v - e) continue;
+        for (uint32_t bits = 0; bits < (uint32_t(1) << v); ++bits)
+            if ((bits & ~mask) == 0) cubes.push_back(CubeIndex::MakeKey(bits, mask));
+    }
+    return cubes;
+}
+
+std::vector<int32_t> Adjacent(const CubeIndex& index, int32_t j) {
+    int32_t positions[32];
+    std::vector<int32_t> found(positions, positions + index.FindAdjacent(j, positions));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(CubeIndex, ShapeTableAnswersAsTheHashTableDoes) {
+    // Random halves of every cube of a shape, added in a random order to
+    // an index by shape and to a hashed one: every cube of the shape (held
+    // or not) and its neighbours are found alike.
+    std::mt19937 rng(11);
+    struct Shape { int32_t v, e; } shapes[] = {{0, 0}, {1, 1}, {4, 0}, {5, 2}, {6, 3}, {7, 7}};
+    for (Shape shape : shapes) {
+        std::vector<uint64_t> all = CubesOfShape(shape.v, shape.e);
+        std::vector<uint64_t> held = all;
+        std::shuffle(held.begin(), held.end(), rng);
+        held.resize((held.size() + 1) / 2);
+        CubeIndex byShape, hashed;
+        ASSERT_TRUE(byShape.Reset(static_cast<int32_t>(held.size()), shape.v, shape.e));
+        ASSERT_TRUE(hashed.Reset(static_cast<int32_t>(held.size())));
+        ASSERT_TRUE(byShape.ByShape()) << shape.v << " " << shape.e;
+        ASSERT_FALSE(hashed.ByShape());
+        for (uint64_t key : held) {
+            ASSERT_TRUE(byShape.Add(key));
+            ASSERT_TRUE(hashed.Add(key));
+        }
+        for (uint64_t key : all) EXPECT_EQ(byShape.Find(key), hashed.Find(key));
+        for (int32_t j = 0; j < byShape.Count(); ++j) EXPECT_EQ(Adjacent(byShape, j), Adjacent(hashed, j));
+        // Keys of other shapes, or with values outside their mask, are absent.
+        EXPECT_EQ(byShape.Find(CubeIndex::MakeKey(0, 0xFFFFFFFFu)), -1);
+        EXPECT_EQ(byShape.Find(CubeIndex::MakeKey(1u << 31, (1u << shape.v) - 1)), -1);
+    }
+}
+
+TEST(CubeIndex, ShapeTableOnlyWhereItIsSmall) {
+    CubeIndex index;
+    // 2^16 cubes of 16 variables for 100 terms is too sparse for it.
+    ASSERT_TRUE(index.Reset(100, 16, 0));
+    EXPECT_FALSE(index.ByShape());
+    ASSERT_TRUE(index.Reset(100000, 16, 0));
+    EXPECT_TRUE(index.ByShape());
+    ASSERT_TRUE(index.Reset(1 << 20, CubeIndex::kMaxShapeVariables + 1, 0));
+    EXPECT_FALSE(index.ByShape());
+    // Missing storage for it leaves the hash table.
+    test_alloc::FailGuard fail(2);  // the mask numbers
+    ASSERT_TRUE(index.Reset(100000, 16, 0));
+    EXPECT_FALSE(index.ByShape());
+}
+
+TEST(CubeIndex, CubeOfAnotherShapeTurnsToTheHashTable) {
+    CubeIndex index;
+    ASSERT_TRUE(index.Reset(4, 3, 1));
+    ASSERT_TRUE(index.Add(CubeIndex::MakeKey(1, 3)));
+    ASSERT_TRUE(index.Add(CubeIndex::MakeKey(4, 6)));
+    ASSERT_TRUE(index.ByShape());
+    ASSERT_TRUE(index.Add(CubeIndex::MakeKey(5, 7)));  // nothing gone
+    EXPECT_FALSE(index.ByShape());
+    ASSERT_TRUE(index.Add(CubeIndex::MakeKey(0, 3)));
+    EXPECT_EQ(index.Find(CubeIndex::MakeKey(1, 3)), 0);
+    EXPECT_EQ(index.Find(CubeIndex::MakeKey(4, 6)), 1);
+    EXPECT_EQ(index.Find(CubeIndex::MakeKey(5, 7)), 2);
+    EXPECT_EQ(Adjacent(index, 3), std::vector<int32_t>{0});
+    CubeIndex other;
+    other.Swap(index);
+    EXPECT_EQ(other.Find(CubeIndex::MakeKey(0, 3)), 3);
+    EXPECT_EQ(index.Find(CubeIndex::MakeKey(0, 3)), -1);
 }
 
 }  // namespace

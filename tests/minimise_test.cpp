@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/generation_chain.h"
 #include "engine/prime_chart.h"
@@ -128,22 +129,35 @@ TEST(MinimiseFailure, FailedGrowthKeepsEveryRowSelected) {
 }
 
 TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
-    BoolFunction f;
-    MakeFunction(f, 4, "1101x0111x011101");
-    ImplicantList reference;
-    ASSERT_EQ(BuildGenerationZero(reference, f), 1);
-    ReduceChain(reference);
-    // A reduction allocates the index of generation 0 (its cubes 1, its
-    // table 2), then the next list (3) and the index of its cubes (4, 5).
-    for (long nth : {1, 2, 4, 5}) {
-        ImplicantList list;
-        ASSERT_EQ(BuildGenerationZero(list, f), 1);
-        {
-            test_alloc::FailGuard fail(nth);
-            ReduceChain(list);
-            EXPECT_TRUE(test_alloc::Fired());
+    // A reduction allocates the index of generation 0, then the next list
+    // (whose loss cuts the chain) and the index of its cubes. An index is
+    // its cubes and then either its table by shape (the shape's mask
+    // numbers, then the table; when either is missing, the hash table
+    // follows) or, for cubes too sparse for that, its hash table.
+    struct Case {
+        int32_t vars;
+        const char* outputs;
+        std::vector<long> indexAllocations;
+    } cases[] = {
+        {4, "1101x0111x011101", {1, 2, 3, 5, 6, 7}},  // by shape
+        {5, "11010000000000000000000000000000", {1, 2, 4, 5}},  // hashed
+    };
+    for (const Case& c : cases) {
+        BoolFunction f;
+        MakeFunction(f, c.vars, c.outputs);
+        ImplicantList reference;
+        ASSERT_EQ(BuildGenerationZero(reference, f), 1);
+        ReduceChainPlain(reference);
+        for (long nth : c.indexAllocations) {
+            ImplicantList list;
+            ASSERT_EQ(BuildGenerationZero(list, f), 1);
+            {
+                test_alloc::FailGuard fail(nth);
+                EXPECT_EQ(ReduceChain(list), 1) << c.outputs << " " << nth;
+                EXPECT_TRUE(test_alloc::Fired());
+            }
+            EXPECT_EQ(GenerationsText(list), GenerationsText(reference)) << c.outputs << " " << nth;
         }
-        EXPECT_EQ(GenerationsText(list), GenerationsText(reference)) << nth;
     }
 }
 
