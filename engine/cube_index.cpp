@@ -60,15 +60,6 @@ int64_t SlotsFor(int64_t n) {
     return slots;
 }
 
-// The values at the present variables of a cube, packed from the lowest.
-uint32_t PackedValues(uint32_t bits, uint32_t mask) {
-    uint32_t packed = 0;
-    int32_t k = 0;
-    for (uint32_t rest = mask; rest != 0; rest &= rest - 1, ++k)
-        packed |= ((bits >> __builtin_ctz(rest)) & 1u) << k;
-    return packed;
-}
-
 // The number of cubes of v variables with e of them gone: C(v, e) 2^(v-e).
 int64_t ShapeCubes(int32_t v, int32_t e) {
     int64_t choose = 1;
@@ -100,21 +91,17 @@ bool CubeIndex::MakeShapeTable(int32_t varCount, int32_t eliminated, int32_t n) 
     std::unique_ptr<int32_t[]> rank(new (std::nothrow) int32_t[size_t(1) << varCount]);
     std::unique_ptr<int32_t[]> table(new (std::nothrow) int32_t[entries]);
     if (!rank || !table) return false;
-    int32_t ranked[kMaxShapeVariables + 1] = {};
-    for (uint32_t mask = 0; mask < (uint32_t(1) << varCount); ++mask) rank[mask] = ranked[__builtin_popcount(mask)]++;
+    int32_t ranked[kMaxShapeVariables + 1] = {};  // masks numbered so far, by size
+    for (uint32_t mask = 0; mask < (uint32_t(1) << varCount); ++mask) {
+        int32_t size = __builtin_popcount(mask);
+        rank[mask] = size == varCount - eliminated ? ranked[size]++ : -1;
+    }
     for (int64_t i = 0; i < entries; ++i) table[i] = -1;
     shapeRank_ = std::move(rank);
     shapeTable_ = std::move(table);
     shapeVariables_ = varCount;
     shapeEliminated_ = eliminated;
     return true;
-}
-
-int64_t CubeIndex::ShapeEntry(uint64_t key) const {
-    uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
-    int32_t present = shapeVariables_ - shapeEliminated_;
-    if ((mask >> shapeVariables_) != 0 || (bits & ~mask) != 0 || __builtin_popcount(mask) != present) return -1;
-    return (static_cast<int64_t>(shapeRank_[mask]) << present) | PackedValues(bits, mask);
 }
 
 bool CubeIndex::LeaveShape() {
@@ -125,50 +112,46 @@ bool CubeIndex::LeaveShape() {
         return false;
     }
     shapeRank_.reset();
-    for (int32_t p = 0; p < count_; ++p) Place(p);
+    for (int32_t p = 0; p < count_; ++p) Place(p, Hash(keys_[p]));
     return true;
 }
 
-void CubeIndex::Prefetch(uint64_t key) const {
-    if (slots_ != 0) {
-        __builtin_prefetch(&slotData_[Hash(key) & static_cast<uint64_t>(slots_ - 1)]);
-    } else if (shapeTable_) {
-        int64_t entry = ShapeEntry(key);
-        if (entry >= 0) __builtin_prefetch(&shapeTable_[entry]);
-    }
-}
-
-int32_t CubeIndex::FindAdjacent(int32_t j, int32_t positions[32]) const {
+int32_t CubeIndex::FindAdjacent(int32_t j, int32_t positions[32], uint32_t variables[32]) const {
     uint64_t key = keys_[j];
     uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
     int32_t found = 0;
     if (shapeTable_) {
-        int64_t entry = ShapeEntry(key);
-        int32_t present = shapeVariables_ - shapeEliminated_;
-        for (int32_t k = 0; k < present; ++k) {
-            int32_t p = shapeTable_[entry ^ (int64_t(1) << k)];
-            if (p >= 0) positions[found++] = p;
+        // Bit k of the entry number is the k-th present variable.
+        uint64_t entry = ShapeEntry(key);
+        int32_t k = 0;
+        for (uint32_t rest = mask; rest != 0; rest &= rest - 1, ++k) {
+            int32_t p = shapeTable_[entry ^ (uint64_t(1) << k)];
+            if (p < 0) continue;
+            positions[found] = p;
+            variables[found++] = rest & (0u - rest);
         }
         return found;
     }
     // The slots of all of them are asked for first, so that the misses
     // overlap.
-    uint64_t neighbours[32];
+    uint64_t neighbours[32], hashes[32];
     int32_t count = 0;
-    for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+    for (uint32_t rest = mask; rest != 0; rest &= rest - 1, ++count) {
         neighbours[count] = MakeKey(bits ^ (rest & (0u - rest)), mask);
-        Prefetch(neighbours[count++]);
+        hashes[count] = Hash(neighbours[count]);
+        PrefetchPlace(hashes[count]);
     }
     for (int32_t i = 0; i < count; ++i) {
-        int32_t p = FindByHash(neighbours[i]);
-        if (p >= 0) positions[found++] = p;
+        int32_t p = FindByHash(neighbours[i], hashes[i]);
+        if (p < 0) continue;
+        positions[found] = p;
+        variables[found++] = static_cast<uint32_t>(neighbours[i] ^ key);
     }
     return found;
 }
 
-int32_t CubeIndex::FindByHash(uint64_t key) const {
+int32_t CubeIndex::FindByHash(uint64_t key, uint64_t hash) const {
     if (slots_ == 0) return -1;
-    uint64_t hash = Hash(key);
     uint32_t tag = Tag(hash);
     uint32_t positionMask = PositionMask();
     uint64_t mask = static_cast<uint64_t>(slots_ - 1);
@@ -181,15 +164,14 @@ int32_t CubeIndex::FindByHash(uint64_t key) const {
     }
 }
 
-void CubeIndex::Place(int32_t position) {
-    uint64_t hash = Hash(keys_[position]);
+void CubeIndex::Place(int32_t position, uint64_t hash) {
     uint64_t mask = static_cast<uint64_t>(slots_ - 1);
     uint64_t i = hash & mask;
     while (slotData_[i] != kFree) i = (i + 1) & mask;
     slotData_[i] = Tag(hash) | static_cast<uint32_t>(position);
 }
 
-bool CubeIndex::Add(uint64_t key) {
+bool CubeIndex::Add(uint64_t key, uint64_t place) {
     if (keys_ == nullptr) return false;
     if (count_ == keyCapacity_) {
         int64_t capacity = keyCapacity_ + keyCapacity_ / 2 + 16;
@@ -202,13 +184,13 @@ bool CubeIndex::Add(uint64_t key) {
         keyCapacity_ = static_cast<int32_t>(capacity);
     }
     if (shapeTable_) {
-        int64_t entry = ShapeEntry(key);
-        if (entry >= 0) {
+        if (place != kNoEntry) {
             keys_[count_] = key;
-            shapeTable_[entry] = count_++;
+            shapeTable_[place] = count_++;
             return true;
         }
         if (!LeaveShape()) return false;
+        place = Hash(key);
     }
     if (2 * (static_cast<int64_t>(count_) + 1) > slots_) {
         std::unique_ptr<uint32_t[]> old = std::move(slotData_);
@@ -220,10 +202,10 @@ bool CubeIndex::Add(uint64_t key) {
             positionBits_ = oldPositionBits;
             return false;
         }
-        for (int32_t p = 0; p < count_; ++p) Place(p);
+        for (int32_t p = 0; p < count_; ++p) Place(p, Hash(keys_[p]));
     }
     keys_[count_] = key;
-    Place(count_);
+    Place(count_, place);
     ++count_;
     return true;
 }

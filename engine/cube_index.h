@@ -44,20 +44,36 @@ public:
     // The cubes held, at positions 0 .. Count() - 1.
     int32_t Count() const { return count_; }
     uint64_t KeyAt(int32_t position) const { return keys_[position]; }
+    // Where the search for a cube starts, its place: computed once, it
+    // serves a PrefetchPlace, a Find and an Add of that cube, as long as no
+    // other cube is added in between.
+    uint64_t Locate(uint64_t key) const { return shapeTable_ ? ShapeEntry(key) : Hash(key); }
     // Position of the cube with this key, or -1.
-    int32_t Find(uint64_t key) const { return shapeTable_ ? FindByShape(key) : FindByHash(key); }
-    // The positions of the cubes held that differ from the cube at position
-    // j in exactly one present variable, in no particular order; returns
-    // how many (at most 32).
-    int32_t FindAdjacent(int32_t j, int32_t positions[32]) const;
-    // Asks the memory for the slot where a search for key starts, so that a
-    // later Find of it waits less.
-    void Prefetch(uint64_t key) const;
+    int32_t Find(uint64_t key) const { return Find(key, Locate(key)); }
+    int32_t Find(uint64_t key, uint64_t place) const {
+        if (!shapeTable_) return FindByHash(key, place);
+        return place == kNoEntry ? -1 : shapeTable_[place];
+    }
+    // The cubes held that differ from the cube at position j in exactly one
+    // present variable: their positions and the bit (1 << v) of the
+    // variable v in which each differs, in no particular order. Returns how
+    // many (at most 32).
+    int32_t FindAdjacent(int32_t j, int32_t positions[32], uint32_t variables[32]) const;
+    // Asks the memory for the slot where a search for the cube starts, so
+    // that a later Find of it waits less.
+    void Prefetch(uint64_t key) const { PrefetchPlace(Locate(key)); }
+    void PrefetchPlace(uint64_t place) const {
+        if (slots_ != 0)
+            __builtin_prefetch(&slotData_[place & static_cast<uint64_t>(slots_ - 1)]);
+        else if (shapeTable_ && place != kNoEntry)
+            __builtin_prefetch(&shapeTable_[place]);
+    }
     // Adds a cube not yet present at position Count(), enlarging the set
     // when it gets full. Returns false when the enlargement failed; the set
     // then keeps its earlier cubes but not this one. Only a shortage of
     // storage refuses a cube.
-    bool Add(uint64_t key);
+    bool Add(uint64_t key) { return Add(key, Locate(key)); }
+    bool Add(uint64_t key, uint64_t place);
     // Exchanges the contents of two sets.
     void Swap(CubeIndex& other);
 
@@ -82,14 +98,24 @@ private:
         return key;
     }
     bool AllocateSlots(int64_t slots);
-    void Place(int32_t position);
-    int32_t FindByHash(uint64_t key) const;
-    // The shape table's entry of a key of the table's shape, or -1 for a
-    // key of another shape.
-    int64_t ShapeEntry(uint64_t key) const;
-    int32_t FindByShape(uint64_t key) const {
-        int64_t entry = ShapeEntry(key);
-        return entry < 0 ? -1 : shapeTable_[entry];
+    void Place(int32_t position, uint64_t hash);
+    int32_t FindByHash(uint64_t key, uint64_t hash) const;
+    // The shape table's entry of a key of the table's shape, or kNoEntry
+    // for a key of another shape.
+    static constexpr uint64_t kNoEntry = ~uint64_t(0);
+    uint64_t ShapeEntry(uint64_t key) const {
+        uint32_t bits = static_cast<uint32_t>(key), mask = static_cast<uint32_t>(key >> 32);
+        if ((mask >> shapeVariables_) != 0 || (bits & ~mask) != 0 || shapeRank_[mask] < 0) return kNoEntry;
+        return (static_cast<uint64_t>(shapeRank_[mask]) << (shapeVariables_ - shapeEliminated_)) |
+               PackedValues(bits, mask);
+    }
+    // The values at the present variables of a cube, packed from the lowest.
+    static uint32_t PackedValues(uint32_t bits, uint32_t mask) {
+        uint32_t packed = 0;
+        int32_t k = 0;
+        for (uint32_t rest = mask; rest != 0; rest &= rest - 1, ++k)
+            packed |= ((bits >> __builtin_ctz(rest)) & 1u) << k;
+        return packed;
     }
     bool MakeShapeTable(int32_t varCount, int32_t eliminated, int32_t n);
     // Turns the shape table into the hash table; false when short of storage
@@ -113,7 +139,8 @@ private:
     int positionBits_ = 0;                  // bits of a slot that hold the position
     // The shape table, when there is one (and no slots): the position of
     // every cube of shapeVariables_ variables with shapeEliminated_ gone,
-    // or -1; shapeRank_ numbers each mask among those of its size.
+    // or -1; shapeRank_ numbers each mask of the shape's size (in ascending
+    // order) and is -1 for masks of other sizes.
     std::unique_ptr<int32_t[]> shapeTable_;
     std::unique_ptr<int32_t[]> shapeRank_;
     int32_t shapeVariables_ = 0;

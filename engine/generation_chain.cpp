@@ -110,10 +110,12 @@ bool IndexGeneration(const ImplicantList& list, CubeIndex& index) {
 namespace {
 
 // The positions after j of the terms adjacent to term j, ascending: the
-// cubes that differ from it in exactly one present variable.
-int32_t PartnersAfter(const CubeIndex& index, int32_t j, int32_t partners[32]) {
+// cubes that differ from it in exactly one present variable, each with the
+// bit of that variable.
+int32_t PartnersAfter(const CubeIndex& index, int32_t j, int32_t partners[32], uint32_t variables[32]) {
     int32_t adjacent[32];
-    int32_t count = index.FindAdjacent(j, adjacent);
+    uint32_t differing[32];
+    int32_t count = index.FindAdjacent(j, adjacent, differing);
     int32_t found = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t k = adjacent[i];
@@ -121,17 +123,19 @@ int32_t PartnersAfter(const CubeIndex& index, int32_t j, int32_t partners[32]) {
         int32_t at = found++;
         while (at > 0 && partners[at - 1] > k) {
             partners[at] = partners[at - 1];
+            variables[at] = variables[at - 1];
             --at;
         }
         partners[at] = k;
+        variables[at] = differing[i];
     }
     return found;
 }
 
-// The cube of the merge of two adjacent cubes: the differing variable goes.
-uint64_t MergedKey(uint64_t a, uint64_t b) {
-    uint32_t mask = static_cast<uint32_t>(a >> 32) & ~static_cast<uint32_t>(a ^ b);
-    return CubeIndex::MakeKey(static_cast<uint32_t>(a) & mask, mask);
+// The cube of the merge of a cube with its neighbour in variable: that
+// variable goes.
+uint64_t MergedKey(uint64_t key, uint32_t variable) {
+    return key & ~((static_cast<uint64_t>(variable) << 32) | variable);
 }
 
 }  // namespace
@@ -139,8 +143,9 @@ uint64_t MergedKey(uint64_t a, uint64_t b) {
 int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull) {
     if (indexOrNull == nullptr) return HasAdjacentPairPlain(list);
     int32_t partners[32];
+    uint32_t variables[32];
     for (int32_t j = 0; j < list.count; ++j)
-        if (PartnersAfter(*indexOrNull, j, partners) > 0) return 1;
+        if (PartnersAfter(*indexOrNull, j, partners, variables) > 0) return 1;
     return 0;
 }
 
@@ -157,17 +162,25 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
     CubeIndex& merged = nextIndex != nullptr ? *nextIndex : local;
     bool indexed = ResetFor(merged, list, list.count, 1);
     int32_t partners[32];
-    uint64_t mergedKeys[32];
+    uint32_t variables[32];
+    uint64_t mergedKeys[32], places[32];
     for (int32_t j = 0; j < list.count; ++j) {
-        int32_t found = PartnersAfter(index, j, partners);
+        int32_t found = PartnersAfter(index, j, partners, variables);
+        uint64_t key = index.KeyAt(j);
+        bool byShape = merged.ByShape();
         for (int32_t p = 0; p < found; ++p) {
-            mergedKeys[p] = MergedKey(index.KeyAt(j), index.KeyAt(partners[p]));
-            if (indexed) merged.Prefetch(mergedKeys[p]);
+            mergedKeys[p] = MergedKey(key, variables[p]);
+            if (indexed) {
+                places[p] = merged.Locate(mergedKeys[p]);
+                merged.PrefetchPlace(places[p]);
+            }
         }
         for (int32_t p = 0; p < found; ++p) {
             Implicant* a = list.TermAt(j);
             Implicant* b = list.TermAt(partners[p]);
-            if (indexed && merged.Find(mergedKeys[p]) >= 0) {
+            // A place is good while the index keeps its layout.
+            if (indexed && merged.ByShape() != byShape) places[p] = merged.Locate(mergedKeys[p]);
+            if (indexed && merged.Find(mergedKeys[p], places[p]) >= 0) {
                 // The same cube is already in the next list: the merge would
                 // be discarded, but it still marks both parents.
                 a->combined = 1;
@@ -175,14 +188,15 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
                 continue;
             }
             if (!indexed && next->count > kPlainListLimit) return 0;
-            Implicant* t = Merge(a, b);
+            Implicant* t = MergeIntoCube(a, b, static_cast<uint32_t>(mergedKeys[p]),
+                                         static_cast<uint32_t>(mergedKeys[p] >> 32));
             if (t == nullptr) return 0;
             if (!indexed && HoldsSameTerm(*next, t)) {
                 delete t;
                 continue;
             }
             if (!AppendMerge(*next, t)) return 0;
-            if (indexed && !merged.Add(mergedKeys[p])) indexed = false;
+            if (indexed && !merged.Add(mergedKeys[p], places[p])) indexed = false;
         }
     }
     if (!indexed) merged.Clear();

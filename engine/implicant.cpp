@@ -58,10 +58,14 @@ int IsSameTerm(const Implicant* a, const Implicant* b) {
     return 1;
 }
 
-Implicant* Merge(Implicant* a, Implicant* b) {
+namespace {
+
+// A new term of n variables with a and b as its parents, ordered by key,
+// both marked combined; its arrays are created but not filled. Null on
+// allocation failure, the parents left as they were.
+Implicant* NewMerge(Implicant* a, Implicant* b, int32_t n) {
     Implicant* t = new (std::nothrow) Implicant;
     if (t == nullptr) return nullptr;
-    int32_t n = a->bits.bitCount;
     if (!t->bits.Create(n) || !t->mask.Create(n)) {
         delete t;  // destroys both arrays
         return nullptr;
@@ -77,6 +81,14 @@ Implicant* Merge(Implicant* a, Implicant* b) {
     }
     a->combined = 1;
     b->combined = 1;
+    return t;
+}
+
+}  // namespace
+
+Implicant* Merge(Implicant* a, Implicant* b) {
+    Implicant* t = NewMerge(a, b, a->bits.bitCount);
+    if (t == nullptr) return nullptr;
     // A variable stays where a has it and both agree on its value; the
     // tail bits follow the fill values 0 (bits) and 1 (mask).
     for (int32_t w = 0; w < t->bits.wordCount; ++w) {
@@ -85,6 +97,16 @@ Implicant* Merge(Implicant* a, Implicant* b) {
         t->mask.words[w] = ~valid | (keep & valid);
         t->bits.words[w] = a->bits.words[w] & keep & valid;
     }
+    return t;
+}
+
+Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask) {
+    Implicant* t = NewMerge(a, b, a->bits.bitCount);
+    if (t == nullptr || t->bits.wordCount == 0) return t;
+    // As Merge leaves them: the tail bits 0 in bits and 1 in mask.
+    uint32_t valid = t->bits.ValidBitsOfWord(0);
+    t->mask.words[0] = ~valid | (mask & valid);
+    t->bits.words[0] = bits & valid;
     return t;
 }
 

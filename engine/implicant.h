@@ -56,6 +56,10 @@ int IsSameTerm(const Implicant* a, const Implicant* b);
 // eliminated. Returns null on allocation failure, leaving both parents as
 // they were.
 Implicant* Merge(Implicant* a, Implicant* b);
+// The same for terms of at most 32 variables whose merged cube the caller
+// knows (see CubeBits and CubeMask): its words are taken from bits and mask
+// instead of being read from the parents.
+Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask);
 
 // Writes the pattern text: one character per variable from the highest
 // down, "-" where eliminated, else "0" or "1".

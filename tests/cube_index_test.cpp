@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/cube_index.h"
@@ -86,9 +87,19 @@ std::vector<uint64_t> CubesOfShape(int32_t v, int32_t e) {
     return cubes;
 }
 
-std::vector<int32_t> Adjacent(const CubeIndex& index, int32_t j) {
+// The neighbours of the cube at position j: (position, variable bit) pairs,
+// checked against the cubes at those positions, in position order.
+std::vector<std::pair<int32_t, uint32_t>> Adjacent(const CubeIndex& index, int32_t j) {
     int32_t positions[32];
-    std::vector<int32_t> found(positions, positions + index.FindAdjacent(j, positions));
+    uint32_t variables[32];
+    int32_t count = index.FindAdjacent(j, positions, variables);
+    std::vector<std::pair<int32_t, uint32_t>> found;
+    for (int32_t i = 0; i < count; ++i) {
+        uint64_t v = variables[i];
+        EXPECT_EQ(__builtin_popcountll(v), 1);
+        EXPECT_EQ(index.KeyAt(positions[i]) ^ index.KeyAt(j), v) << "differs in its variable's value only";
+        found.emplace_back(positions[i], variables[i]);
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -148,7 +159,7 @@ TEST(CubeIndex, CubeOfAnotherShapeTurnsToTheHashTable) {
     EXPECT_EQ(index.Find(CubeIndex::MakeKey(1, 3)), 0);
     EXPECT_EQ(index.Find(CubeIndex::MakeKey(4, 6)), 1);
     EXPECT_EQ(index.Find(CubeIndex::MakeKey(5, 7)), 2);
-    EXPECT_EQ(Adjacent(index, 3), std::vector<int32_t>{0});
+    EXPECT_EQ(Adjacent(index, 3), (std::vector<std::pair<int32_t, uint32_t>>{{0, 1u}}));
     CubeIndex other;
     other.Swap(index);
     EXPECT_EQ(other.Find(CubeIndex::MakeKey(0, 3)), 3);

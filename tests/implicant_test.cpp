@@ -141,6 +141,18 @@ TEST(Implicant, WordWiseOperationsMatchTheBitwiseReference) {
         EXPECT_EQ(IsSameTermBitwise(fast, plain), 1) << trial;
         EXPECT_EQ(fast->key, plain->key);
         for (int32_t v = 0; v < n; ++v) ASSERT_EQ(fast->mask.Get(v), plain->mask.Get(v)) << trial << " " << v;
+        if (n <= 32) {
+            // From the known cube: the same term, whole words (tails too).
+            Implicant* known = MergeIntoCube(&a.t, &b.t, CubeBits(fast), CubeMask(fast));
+            ASSERT_TRUE(known);
+            EXPECT_EQ(known->key, fast->key);
+            EXPECT_EQ(known->left, fast->left);
+            for (int32_t w = 0; w < fast->bits.wordCount; ++w) {
+                EXPECT_EQ(known->bits.words[w], fast->bits.words[w]) << trial;
+                EXPECT_EQ(known->mask.words[w], fast->mask.words[w]) << trial;
+            }
+            delete known;
+        }
         delete fast;
         delete plain;
     }
