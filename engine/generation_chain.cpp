@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "containers/new_array.h"
 #include "engine/cube_index.h"
 #include "engine/text_writer.h"
 
@@ -161,44 +162,58 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
     CubeIndex local;
     CubeIndex& merged = nextIndex != nullptr ? *nextIndex : local;
     bool indexed = ResetFor(merged, list, list.count, 1);
-    int32_t partners[32];
-    uint32_t variables[32];
-    uint64_t mergedKeys[32], places[32];
-    for (int32_t j = 0; j < list.count; ++j) {
-        int32_t found = PartnersAfter(index, j, partners, variables);
-        uint64_t key = index.KeyAt(j);
-        bool byShape = merged.ByShape();
-        for (int32_t p = 0; p < found; ++p) {
-            mergedKeys[p] = MergedKey(key, variables[p]);
-            if (indexed) {
-                places[p] = merged.Locate(mergedKeys[p]);
-                merged.PrefetchPlace(places[p]);
+    // The later parents of discarded merges are marked here and their terms
+    // after the pass, in list order, rather than read at random; without
+    // room for these marks the terms are marked at once.
+    std::unique_ptr<uint8_t[]> marks = NewArray<uint8_t>(list.count);
+    auto mergeAll = [&]() -> bool {
+        int32_t partners[32];
+        uint32_t variables[32];
+        uint64_t mergedKeys[32], places[32];
+        for (int32_t j = 0; j < list.count; ++j) {
+            int32_t found = PartnersAfter(index, j, partners, variables);
+            uint64_t key = index.KeyAt(j);
+            bool byShape = merged.ByShape();
+            for (int32_t p = 0; p < found; ++p) {
+                mergedKeys[p] = MergedKey(key, variables[p]);
+                if (indexed) {
+                    places[p] = merged.Locate(mergedKeys[p]);
+                    merged.PrefetchPlace(places[p]);
+                }
             }
-        }
-        for (int32_t p = 0; p < found; ++p) {
             Implicant* a = list.TermAt(j);
-            Implicant* b = list.TermAt(partners[p]);
-            // A place is good while the index keeps its layout.
-            if (indexed && merged.ByShape() != byShape) places[p] = merged.Locate(mergedKeys[p]);
-            if (indexed && merged.Find(mergedKeys[p], places[p]) >= 0) {
-                // The same cube is already in the next list: the merge would
-                // be discarded, but it still marks both parents.
-                a->combined = 1;
-                b->combined = 1;
-                continue;
+            for (int32_t p = 0; p < found; ++p) {
+                // A place is good while the index keeps its layout.
+                if (indexed && merged.ByShape() != byShape) places[p] = merged.Locate(mergedKeys[p]);
+                if (indexed && merged.Find(mergedKeys[p], places[p]) >= 0) {
+                    // The same cube is already in the next list: the merge
+                    // would be discarded, but it still marks both parents.
+                    a->combined = 1;
+                    if (marks)
+                        marks[partners[p]] = 1;
+                    else
+                        list.TermAt(partners[p])->combined = 1;
+                    continue;
+                }
+                if (!indexed && next->count > kPlainListLimit) return false;
+                Implicant* t = MergeIntoCube(a, list.TermAt(partners[p]), static_cast<uint32_t>(mergedKeys[p]),
+                                             static_cast<uint32_t>(mergedKeys[p] >> 32));
+                if (t == nullptr) return false;
+                if (!indexed && HoldsSameTerm(*next, t)) {
+                    delete t;
+                    continue;
+                }
+                if (!AppendMerge(*next, t)) return false;
+                if (indexed && !merged.Add(mergedKeys[p], places[p])) indexed = false;
             }
-            if (!indexed && next->count > kPlainListLimit) return 0;
-            Implicant* t = MergeIntoCube(a, b, static_cast<uint32_t>(mergedKeys[p]),
-                                         static_cast<uint32_t>(mergedKeys[p] >> 32));
-            if (t == nullptr) return 0;
-            if (!indexed && HoldsSameTerm(*next, t)) {
-                delete t;
-                continue;
-            }
-            if (!AppendMerge(*next, t)) return 0;
-            if (indexed && !merged.Add(mergedKeys[p], places[p])) indexed = false;
         }
-    }
+        return true;
+    };
+    bool done = mergeAll();
+    if (marks)
+        for (int32_t j = 0; j < list.count; ++j)
+            if (marks[j]) list.TermAt(j)->combined = 1;
+    if (!done) return 0;
     if (!indexed) merged.Clear();
     return 1;
 }

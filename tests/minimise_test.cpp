@@ -161,6 +161,63 @@ TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
     }
 }
 
+// Whether each term of a generation is marked as combined exactly when it
+// is a parent of a pair, in pair order, before the first pair whose merged
+// cube is missing from the next generation: the pairs a combining step
+// had taken when it stopped (all of them when it finished). The parents of
+// that first missing pair may be marked too: its merge was made, and then
+// the list could not take it.
+void ExpectMarksOfTakenPairs(const ImplicantList& list, const char* what) {
+    const ImplicantList* next = list.next;
+    std::vector<int> expected(list.count, 0), either(list.count, 0);
+    bool stopped = false;
+    for (int32_t j = 0; j < list.count && !stopped; ++j) {
+        for (int32_t k = j + 1; k < list.count && !stopped; ++k) {
+            const Implicant* a = list.TermAt(j);
+            const Implicant* b = list.TermAt(k);
+            if (!IsAdjacent(a, b)) continue;
+            uint32_t mask = CubeMask(a) & ~(CubeBits(a) ^ CubeBits(b));
+            uint32_t bits = CubeBits(a) & mask;
+            bool held = false;
+            for (int32_t u = 0; next != nullptr && u < next->count && !held; ++u)
+                held = CubeMask(next->TermAt(u)) == mask && CubeBits(next->TermAt(u)) == bits;
+            if (!held) {
+                either[j] = either[k] = 1;
+                stopped = true;
+                break;
+            }
+            expected[j] = expected[k] = 1;
+        }
+    }
+    for (int32_t i = 0; i < list.count; ++i) {
+        if (either[i] && !expected[i]) continue;
+        EXPECT_EQ(list.TermAt(i)->combined, expected[i]) << what << " term " << i;
+    }
+}
+
+TEST(MinimiseFailure, StoppedCombiningMarksTheParentsOfThePairsTaken) {
+    // Every allocation of the indexed reduction fails in turn, among them
+    // the storage of deferred marks and merges after discarded ones.
+    BoolFunction f;
+    MakeFunction(f, 5, "1101x0111x0111011111x01101110x11");
+    ImplicantList whole;
+    ASSERT_EQ(BuildGenerationZero(whole, f), 1);
+    test_alloc::Disarm();
+    ASSERT_EQ(ReduceChain(whole), 1);
+    long allocations = test_alloc::NothrowCount();
+    ASSERT_GT(allocations, 100);
+    for (long nth = 1; nth <= allocations; ++nth) {
+        ImplicantList list;
+        ASSERT_EQ(BuildGenerationZero(list, f), 1);
+        {
+            test_alloc::FailGuard fail(nth);
+            ReduceChain(list);
+        }
+        std::string what = "allocation " + std::to_string(nth);
+        for (const ImplicantList* g = &list; g != nullptr; g = g->next) ExpectMarksOfTakenPairs(*g, what.c_str());
+    }
+}
+
 TEST(MinimiseFailure, FailedChartAllocationsLeaveAPartialChart) {
     BoolFunction f;
     MakeFunction(f, 3, "01x10110");
