@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "containers/new_array.h"
@@ -23,7 +24,9 @@ public:
     bool Begin(int32_t count, size_t capacity) {
         generation = -1;
         start_ = NewArray<size_t>(static_cast<int64_t>(count) + 1);
-        text_ = NewArray<char>(static_cast<int64_t>(capacity));
+        // Written before it is read, with room past the end for padded
+        // copies from it and into it.
+        text_.reset(new (std::nothrow) char[capacity + kTextSlack]);
         capacity_ = capacity;
         used_ = 0;
         overflow_ = false;
@@ -52,6 +55,19 @@ public:
             return;
         }
         std::memcpy(text_.get() + used_, bytes, length);
+        used_ += length;
+    }
+    // From another kept text, which has the slack for it.
+    void PaddedBytes(const char* bytes, size_t length) {
+        if (overflow_) return;
+        if (length > capacity_ - used_) {
+            overflow_ = true;
+            return;
+        }
+        if (length <= kPaddedCopyLimit)
+            CopyPadded(text_.get() + used_, bytes, length);
+        else
+            std::memcpy(text_.get() + used_, bytes, length);
         used_ += length;
     }
     void Decimal(int32_t v) {
@@ -87,7 +103,7 @@ void CopyFromKept(const Implicant* t, int32_t depth, const KeptTexts& kept, Sink
         t = t->right;
         --depth;
     }
-    out.Bytes(kept.TextOf(t->index), kept.LengthOf(t->index));
+    out.PaddedBytes(kept.TextOf(t->index), kept.LengthOf(t->index));
 }
 
 // For the terms of a generation depth generations after the kept one, the
@@ -162,10 +178,10 @@ void PrintStates(const Implicant* t, int32_t i, int32_t g, const KeptTexts& kept
                  Sink& out) {
     if (chunks.depth > 0) {
         const int32_t* of = chunks.Of(i);
-        out.Bytes(kept.TextOf(of[0]), kept.LengthOf(of[0]));
+        out.PaddedBytes(kept.TextOf(of[0]), kept.LengthOf(of[0]));
         for (int32_t k = 1; k < chunks.Width(); ++k) {
             out.Bytes(", ", 2);
-            out.Bytes(kept.TextOf(of[k]), kept.LengthOf(of[k]));
+            out.PaddedBytes(kept.TextOf(of[k]), kept.LengthOf(of[k]));
         }
     } else if (kept.generation >= 0 && g > kept.generation) {
         CopyFromKept(t, g - kept.generation, kept, out);
@@ -257,7 +273,7 @@ void PrintGenerationsKeeping(const ImplicantList& first, size_t budget, TextWrit
                 PrintStates(t, i, g, kept, chunks, next);
                 next.EndTerm(i);
                 if (next.Holding()) {
-                    out.Bytes(next.TextOf(i), next.LengthOf(i));
+                    out.PaddedBytes(next.TextOf(i), next.LengthOf(i));
                 } else {
                     // This generation does not fit: it is written straight out.
                     next.Drop();

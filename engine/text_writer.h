@@ -24,6 +24,18 @@ inline void WriteChar(FILE* out, char c) { putc_unlocked(c, out); }
 void WriteDecimal(FILE* out, int32_t v);           // as "%d"
 void WriteDecimalTwoDigits(FILE* out, int32_t v);  // as "%02d": at least two digits
 
+// Bytes that a padded text (see TextWriter::PaddedBytes) may be read past
+// its end, and the longest text copied in pieces of that size (longer ones
+// go to memcpy).
+constexpr size_t kTextSlack = 32;
+constexpr size_t kPaddedCopyLimit = 256;
+
+// Copies length bytes in pieces of kTextSlack: reads and writes up to
+// kTextSlack - 1 bytes past the end of both.
+inline void CopyPadded(char* to, const char* from, size_t length) {
+    for (size_t i = 0; i < length; i += kTextSlack) std::memcpy(to + i, from + i, kTextSlack);
+}
+
 // Collects listing text in a buffer of its own and hands it to the stream,
 // or to both of two streams, in large pieces; Flush and the destructor hand
 // over the rest. A null stream is left out. The buffer is kLargeSize bytes
@@ -57,6 +69,17 @@ public:
         }
         std::memcpy(buffer_ + used_, bytes, length);
         used_ += length;
+    }
+    // The same for bytes that may be read up to kTextSlack bytes past
+    // their end: short texts are then copied in whole pieces, without a
+    // call.
+    void PaddedBytes(const char* bytes, size_t length) {
+        if (length <= kPaddedCopyLimit && size_ - used_ >= length + kTextSlack) {
+            CopyPadded(buffer_ + used_, bytes, length);
+            used_ += length;
+            return;
+        }
+        Bytes(bytes, length);
     }
     // Writes v in decimal as "%d" does.
     void Decimal(int32_t v);

@@ -130,6 +130,11 @@ TEST(Implicant, WordWiseOperationsMatchTheBitwiseReference) {
             for (int32_t v = 0; v < n; ++v)
                 if (b.t.mask.Get(v) == 0) b.t.bits.Clear(v);
         }
+        std::string pattern;
+        for (int32_t v = n - 1; v >= 0; --v) pattern += a.t.mask.Get(v) == 0 ? '-' : (a.t.bits.Get(v) ? '1' : '0');
+        if (trial < 400) {
+            ASSERT_EQ(Pattern(&a.t), pattern) << trial;  // both ways of printing, n up to 70
+        }
         ASSERT_EQ(IsAdjacent(&a.t, &b.t), IsAdjacentBitwise(&a.t, &b.t)) << trial;
         ASSERT_EQ(IsSameTerm(&a.t, &b.t), IsSameTermBitwise(&a.t, &b.t)) << trial;
         adjacent += IsAdjacent(&a.t, &b.t);
