@@ -33,8 +33,13 @@ bool CubeIndex::KeyOf(const Implicant* t, uint64_t* key) {
 bool CubeIndex::AllocateSlots(int64_t slots) {
     std::unique_ptr<uint32_t[]> data(new (std::nothrow) uint32_t[slots]);
     if (!data) return false;
-    for (int64_t i = 0; i < slots; ++i) data[i] = kFree;
     slotData_ = std::move(data);
+    slotCapacity_ = slots;
+    return UseSlots(slots);
+}
+
+bool CubeIndex::UseSlots(int64_t slots) {
+    for (int64_t i = 0; i < slots; ++i) slotData_[i] = kFree;
     slots_ = slots;
     positionBits_ = 0;
     while ((int64_t(2) << positionBits_) < slots) ++positionBits_;
@@ -47,9 +52,10 @@ void CubeIndex::Clear() {
     shapeTable_.reset();
     shapeRank_.reset();
     keyCapacity_ = count_ = 0;
-    slots_ = 0;
+    slots_ = slotCapacity_ = 0;
     positionBits_ = 0;
     shapeVariables_ = shapeEliminated_ = 0;
+    shapeCapacity_ = rankCapacity_ = 0;
 }
 
 namespace {
@@ -72,33 +78,64 @@ int64_t ShapeCubes(int32_t v, int32_t e) {
 bool CubeIndex::Reset(int32_t n) { return Reset(n, -1, -1); }
 
 bool CubeIndex::Reset(int32_t n, int32_t varCount, int32_t eliminated) {
-    Clear();
-    keys_ = NewArray<uint64_t>(n);
-    if (!keys_) return false;
-    keyCapacity_ = n > 0 ? n : 1;
-    if (MakeShapeTable(varCount, eliminated, n)) return true;
-    if (!AllocateSlots(SlotsFor(n))) {
+    // Storage of the same kind that is large enough is kept: pages already
+    // in use cost nothing to fill again. What is too small, or of the other
+    // layout, is freed before anything new is allocated.
+    count_ = 0;
+    int32_t keys = n > 0 ? n : 1;
+    if (keyCapacity_ < keys) {
+        keys_.reset();
+        keyCapacity_ = 0;
+        keys_ = NewArray<uint64_t>(keys);
+        if (!keys_) {
+            Clear();
+            return false;
+        }
+        keyCapacity_ = keys;
+    }
+    if (ReuseShapeTable(varCount, eliminated, n)) {
+        slotData_.reset();
+        slots_ = slotCapacity_ = 0;
+        positionBits_ = 0;
+        return true;
+    }
+    shapeTable_.reset();
+    shapeRank_.reset();
+    shapeCapacity_ = rankCapacity_ = 0;
+    int64_t slots = SlotsFor(n);
+    if (slotCapacity_ >= slots) return UseSlots(slots);
+    slotData_.reset();
+    slots_ = slotCapacity_ = 0;
+    if (!AllocateSlots(slots)) {
         Clear();
         return false;
     }
     return true;
 }
 
-bool CubeIndex::MakeShapeTable(int32_t varCount, int32_t eliminated, int32_t n) {
+bool CubeIndex::ReuseShapeTable(int32_t varCount, int32_t eliminated, int32_t n) {
     if (varCount < 0 || varCount > kMaxShapeVariables || eliminated < 0 || eliminated > varCount) return false;
     int64_t entries = ShapeCubes(varCount, eliminated);
     if (entries > kShapeEntriesPerCube * (n > 0 ? static_cast<int64_t>(n) : 1) || entries > INT32_MAX) return false;
-    std::unique_ptr<int32_t[]> rank(new (std::nothrow) int32_t[size_t(1) << varCount]);
-    std::unique_ptr<int32_t[]> table(new (std::nothrow) int32_t[entries]);
-    if (!rank || !table) return false;
-    int32_t ranked[kMaxShapeVariables + 1] = {};  // masks numbered so far, by size
-    for (uint32_t mask = 0; mask < (uint32_t(1) << varCount); ++mask) {
-        int32_t size = __builtin_popcount(mask);
-        rank[mask] = size == varCount - eliminated ? ranked[size]++ : -1;
+    int64_t masks = int64_t(1) << varCount;
+    if (rankCapacity_ < masks || shapeCapacity_ < entries) {
+        shapeRank_.reset();
+        shapeTable_.reset();
+        shapeCapacity_ = rankCapacity_ = 0;
+        std::unique_ptr<int32_t[]> rank(new (std::nothrow) int32_t[masks]);
+        std::unique_ptr<int32_t[]> table(new (std::nothrow) int32_t[entries]);
+        if (!rank || !table) return false;
+        shapeRank_ = std::move(rank);
+        shapeTable_ = std::move(table);
+        rankCapacity_ = masks;
+        shapeCapacity_ = entries;
     }
-    for (int64_t i = 0; i < entries; ++i) table[i] = -1;
-    shapeRank_ = std::move(rank);
-    shapeTable_ = std::move(table);
+    int32_t ranked[kMaxShapeVariables + 1] = {};  // masks numbered so far, by size
+    for (uint32_t mask = 0; mask < static_cast<uint32_t>(masks); ++mask) {
+        int32_t size = __builtin_popcount(mask);
+        shapeRank_[mask] = size == varCount - eliminated ? ranked[size]++ : -1;
+    }
+    for (int64_t i = 0; i < entries; ++i) shapeTable_[i] = -1;
     shapeVariables_ = varCount;
     shapeEliminated_ = eliminated;
     return true;
@@ -112,6 +149,7 @@ bool CubeIndex::LeaveShape() {
         return false;
     }
     shapeRank_.reset();
+    shapeCapacity_ = rankCapacity_ = 0;
     for (int32_t p = 0; p < count_; ++p) Place(p, Hash(keys_[p]));
     return true;
 }
@@ -194,11 +232,12 @@ bool CubeIndex::Add(uint64_t key, uint64_t place) {
     }
     if (2 * (static_cast<int64_t>(count_) + 1) > slots_) {
         std::unique_ptr<uint32_t[]> old = std::move(slotData_);
-        int64_t oldSlots = slots_;
+        int64_t oldSlots = slots_, oldCapacity = slotCapacity_;
         int oldPositionBits = positionBits_;
         if (!AllocateSlots(oldSlots * 2)) {
             slotData_ = std::move(old);
             slots_ = oldSlots;
+            slotCapacity_ = oldCapacity;
             positionBits_ = oldPositionBits;
             return false;
         }
@@ -221,4 +260,7 @@ void CubeIndex::Swap(CubeIndex& other) {
     std::swap(shapeRank_, other.shapeRank_);
     std::swap(shapeVariables_, other.shapeVariables_);
     std::swap(shapeEliminated_, other.shapeEliminated_);
+    std::swap(slotCapacity_, other.slotCapacity_);
+    std::swap(shapeCapacity_, other.shapeCapacity_);
+    std::swap(rankCapacity_, other.rankCapacity_);
 }

@@ -29,8 +29,9 @@ public:
     static bool KeyOf(const Implicant* t, uint64_t* key);
     static uint64_t MakeKey(uint32_t bits, uint32_t mask) { return (static_cast<uint64_t>(mask) << 32) | bits; }
 
-    // Empties the set and makes room for n cubes. Returns false when the
-    // storage could not be allocated (the set is then empty).
+    // Empties the set and makes room for n cubes, in the storage it holds
+    // where that is large enough. Returns false when the storage could not
+    // be allocated (the set is then empty, its storage freed).
     bool Reset(int32_t n);
     // The same for cubes that will all have varCount variables, eliminated of
     // them gone: the table then has an entry for every cube of that shape
@@ -117,7 +118,11 @@ private:
             packed |= ((bits >> __builtin_ctz(rest)) & 1u) << k;
         return packed;
     }
-    bool MakeShapeTable(int32_t varCount, int32_t eliminated, int32_t n);
+    // Lays the set out as the table of that shape, when it is small enough,
+    // keeping the storage it has when that is large enough.
+    bool ReuseShapeTable(int32_t varCount, int32_t eliminated, int32_t n);
+    // Makes the first slots of slotData_ the empty hash table.
+    bool UseSlots(int64_t slots);
     // Turns the shape table into the hash table; false when short of storage
     // (the shape table then stays).
     bool LeaveShape();
@@ -135,7 +140,8 @@ private:
     int32_t keyCapacity_ = 0;
     int32_t count_ = 0;
     std::unique_ptr<uint32_t[]> slotData_;  // kFree marks a free slot
-    int64_t slots_ = 0;                     // a power of two
+    int64_t slots_ = 0;                     // a power of two; 0 in the shape layout
+    int64_t slotCapacity_ = 0;              // slots allocated, slots_ or more
     int positionBits_ = 0;                  // bits of a slot that hold the position
     // The shape table, when there is one (and no slots): the position of
     // every cube of shapeVariables_ variables with shapeEliminated_ gone,
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<int32_t[]> shapeRank_;
     int32_t shapeVariables_ = 0;
     int32_t shapeEliminated_ = 0;
+    int64_t shapeCapacity_ = 0;  // entries allocated, at least the shape's
+    int64_t rankCapacity_ = 0;   // mask numbers allocated, at least 2^shapeVariables_
 };
 
 static_assert(kMaxVarCount <= CubeIndex::kMaxVariables, "every term of an accepted function fits a cube key");

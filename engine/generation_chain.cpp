@@ -231,9 +231,9 @@ int ReduceChain(ImplicantList& first) {
         if (indexOrNull == nullptr && g->count > kPlainListLimit) return 0;
         if (!HasAdjacentPair(*g, indexOrNull)) return 1;
         if (!CombineGeneration(*g, indexOrNull, &nextIndex)) return 0;
+        // The index of this generation becomes the next one's storage.
         index.Swap(nextIndex);
         indexed = g->next != nullptr && index.Count() == g->next->count;
-        nextIndex.Clear();
     }
 }
 

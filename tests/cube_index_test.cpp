@@ -147,6 +147,30 @@ TEST(CubeIndex, ShapeTableOnlyWhereItIsSmall) {
     EXPECT_FALSE(index.ByShape());
 }
 
+TEST(CubeIndex, ResetOverUsedStorageHoldsNoOldCube) {
+    // One set used again and again, as the chain does, across shapes and
+    // layouts: each reset leaves only what is added after it.
+    std::mt19937 rng(5);
+    // By shape three times (the later ones in the first one's storage),
+    // hashed twice (the second in the first one's slots), by shape again.
+    struct Use { int32_t v, e, n; } uses[] = {{6, 2, 200}, {6, 1, 40}, {5, 1, 80}, {6, 1, 10}, {6, 1, 5}, {6, 1, 30}};
+    CubeIndex index;
+    for (const Use& use : uses) {
+        std::vector<uint64_t> all = CubesOfShape(use.v, use.e);
+        std::shuffle(all.begin(), all.end(), rng);
+        size_t held = std::min(all.size(), static_cast<size_t>(use.n));
+        ASSERT_TRUE(index.Reset(use.n, use.v, use.e));
+        for (size_t i = 0; i < held; ++i) ASSERT_TRUE(index.Add(all[i]));
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(index.Find(all[i]), i < held ? static_cast<int32_t>(i) : -1) << use.v << " " << use.e;
+        for (int32_t j = 0; j < index.Count(); ++j) {
+            size_t neighbours = 0;
+            for (size_t i = 0; i < held; ++i) neighbours += __builtin_popcountll(all[i] ^ index.KeyAt(j)) == 1;
+            EXPECT_EQ(Adjacent(index, j).size(), neighbours);
+        }
+    }
+}
+
 TEST(CubeIndex, CubeOfAnotherShapeTurnsToTheHashTable) {
     CubeIndex index;
     ASSERT_TRUE(index.Reset(4, 3, 1));
