@@ -16,7 +16,9 @@
 //     down, each left out whenever a cover of the smallest size remains
 //     without it: one found by exchanging it and another row of the present
 //     cover for two rows outside, by a search that keeps the cover's rows
-//     far from it, or else by a search of the whole.
+//     far from it, or else by a search of the whole. These searches mostly
+//     succeed, so the root of each first tries the Lagrangian heuristic on
+//     the multipliers of its bound.
 #include "engine/cover_search.h"
 
 #include "containers/new_array.h"
@@ -99,6 +101,9 @@ private:
     bool improving_ = false;           // the goal of Search
     int32_t limit_ = 0;                // the proving goal's limit
     int32_t depth_ = 0;                // nesting of Search
+    // ApplyTieRule is running: most of its searches find a cover, so the
+    // root of each tries the heuristic on its bound's multipliers first.
+    bool tiePass_ = false;
     // SolveGroup: the group's undecided rows, highest first.
     std::unique_ptr<int32_t[]> open_;
     int32_t openCount_ = 0;
@@ -197,6 +202,10 @@ bool CoverSearch::Search(int32_t reducedAt) {
             if (verdict == CoverBounds::Verdict::kExcludedByBound) {
                 excludedAt = m_.Mark();
                 continue;
+            }
+            if (depth_ == 1 && tiePass_ && TryHeuristic(Limit())) {
+                found = true;
+                break;
             }
         }
         // Branch on the column of fewest rows: each of its rows in turn, the
@@ -306,6 +315,7 @@ bool CoverSearch::ApplyTieRule(uint8_t* answer) {
     for (int32_t r = 0; r < m_.RowCount(); ++r) witness_[r] = best_[r];
     improving_ = false;
     limit_ = bestSize_;
+    tiePass_ = true;
     for (int32_t i = 0; i < openCount_ && !meter_.Stopped(); ++i) {
         int32_t r = open_[i];
         if (witness_[r]) {
@@ -325,6 +335,7 @@ bool CoverSearch::ApplyTieRule(uint8_t* answer) {
         }
         m_.RemoveRow(r);
     }
+    tiePass_ = false;
     for (int32_t r = 0; r < m_.RowCount(); ++r)
         if (witness_[r]) answer[r] = 1;
     return true;
