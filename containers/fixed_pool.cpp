@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "containers/large_pages.h"
+
 void* FixedPool::Allocate() {
     if (free_ != nullptr) {
         void* cell = free_;
@@ -10,18 +12,28 @@ void* FixedPool::Allocate() {
         return cell;
     }
     if (unusedBytes_ < cellSize_) {
-        unsigned char* block = new (std::nothrow) unsigned char[kBlockBytes];
-        if (block == nullptr) return nullptr;
-        *reinterpret_cast<void**>(block) = blocks_;
-        blocks_ = block;
-        unused_ = block + 8;
-        unusedBytes_ = kBlockBytes - 8;
+        size_t bytes = held_ / kGrowthShare;
+        if (bytes < kBlockBytes) bytes = kBlockBytes;
+        if (bytes > kLargestBlockBytes) bytes = kLargestBlockBytes;
+        if (!AddBlock(bytes) && (bytes == kBlockBytes || !AddBlock(kBlockBytes))) return nullptr;
     }
     void* cell = unused_;
     unused_ += cellSize_;
     unusedBytes_ -= cellSize_;
     ++live_;
     return cell;
+}
+
+bool FixedPool::AddBlock(size_t bytes) {
+    unsigned char* block = new (std::nothrow) unsigned char[bytes];
+    if (block == nullptr) return false;
+    if (bytes >= kLargePageBlockBytes) AdviseLargePages(block, bytes);
+    *reinterpret_cast<void**>(block) = blocks_;
+    blocks_ = block;
+    unused_ = block + 8;
+    unusedBytes_ = bytes - 8;
+    held_ += bytes;
+    return true;
 }
 
 void FixedPool::Release(void* cell) {
@@ -35,6 +47,7 @@ void FixedPool::Release(void* cell) {
         blocks_ = next;
     }
     free_ = nullptr;
+    held_ = 0;
     unused_ = nullptr;
     unusedBytes_ = 0;
 }

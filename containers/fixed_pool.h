@@ -7,6 +7,13 @@
 // are made by the million. Blocks are allocated with nothrow new[]; when the
 // last live cell is released every block is freed, so nothing outlives the
 // records. Single-threaded.
+//
+// Blocks grow with the pool: each new one is a kGrowthShare-th of what the
+// pool holds, from kBlockBytes up to kLargestBlockBytes, so that millions
+// of cells take a few large blocks, which the system may back with large
+// pages. Cells are carved in order, so the untouched rest of the newest
+// block takes address space but no memory. When a large block cannot be
+// had, one of kBlockBytes is tried before Allocate gives up.
 class FixedPool {
 public:
     // cellSize is rounded up to a multiple of 8 bytes.
@@ -22,6 +29,15 @@ public:
 
 private:
     static constexpr size_t kBlockBytes = 64 * 1024;
+    static constexpr size_t kGrowthShare = 4;
+    static constexpr size_t kLargestBlockBytes = size_t(16) << 20;
+    // Blocks from this size on are offered to the system for large pages
+    // (two of 2 MB fit in one wherever it starts).
+    static constexpr size_t kLargePageBlockBytes = size_t(4) << 20;
+
+    // Allocates a block of the given size and makes it the newest; false
+    // when it cannot be had.
+    bool AddBlock(size_t bytes);
 
     size_t cellSize_;
     void* free_ = nullptr;           // released cells, linked through their first bytes
@@ -29,6 +45,7 @@ private:
     unsigned char* unused_ = nullptr;  // the untouched rest of the newest block
     size_t unusedBytes_ = 0;
     long live_ = 0;
+    size_t held_ = 0;                // bytes in all blocks
 };
 
 #endif

@@ -41,4 +41,33 @@ TEST(FixedPool, FailedBlockGivesNull) {
     EXPECT_EQ(test_alloc::Live(), live);
 }
 
+TEST(FixedPool, ShortOfALargeBlockItTakesASmallOne) {
+    FixedPool pool(64);
+    std::vector<void*> cells;
+    cells.reserve(40000);
+    long live = test_alloc::Live();
+    // Past the first blocks, a new block is larger than the smallest.
+    for (int i = 0; i < 20000; ++i) {
+        cells.push_back(pool.Allocate());
+        ASSERT_NE(cells.back(), nullptr);
+    }
+    {
+        // The next block fails once: the smallest one is taken instead.
+        test_alloc::FailGuard fail(1);
+        while (!test_alloc::Fired()) {
+            cells.push_back(pool.Allocate());
+            ASSERT_NE(cells.back(), nullptr);
+        }
+        EXPECT_EQ(test_alloc::NothrowCount(), 2);
+    }
+    {
+        // Both fail: no cell.
+        test_alloc::FailGuard fail(1, true);
+        for (void* cell = pool.Allocate(); cell != nullptr; cell = pool.Allocate()) cells.push_back(cell);
+        EXPECT_TRUE(test_alloc::Fired());
+    }
+    for (void* cell : cells) pool.Release(cell);
+    EXPECT_EQ(test_alloc::Live(), live);
+}
+
 }  // namespace
