@@ -81,17 +81,16 @@ int32_t GreedyCover(CoverMatrix& m, WorkMeter& meter, uint8_t* into) {
 }
 
 bool LagrangianGreedy::Make() {
-    int64_t entries = 0;
-    for (int32_t r = 0; r < m_.RowCount(); ++r) entries += m_.ColumnsOf(r).Size();
-    heap_.reset(new (std::nothrow) Entry[entries + m_.RowCount() + 1]);
-    version_ = NewArray<int32_t>(m_.RowCount());
+    heap_ = NewArray<int32_t>(m_.RowCount());
+    heapAt_ = NewArray<int32_t>(m_.RowCount());
+    score_ = NewArray<double>(m_.RowCount());
     gain_ = NewArray<int32_t>(m_.RowCount());
     cost_ = NewArray<double>(m_.RowCount());
     coverCount_ = NewArray<int32_t>(m_.ColumnCount());
     covered_ = NewArray<uint8_t>(m_.ColumnCount());
     dropped_ = NewArray<int32_t>(m_.RowCount());
     need_ = NewArray<int32_t>(m_.ColumnCount());
-    return heap_ && version_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
+    return heap_ && heapAt_ && score_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
            needColumns_.Make(m_.ColumnCount()) && firstRowColumns_.Make(m_.ColumnCount());
 }
 
@@ -99,12 +98,63 @@ double LagrangianGreedy::Score(int32_t r) const {
     return cost_[r] > 0 ? cost_[r] / gain_[r] : cost_[r] * gain_[r];
 }
 
+void LagrangianGreedy::SiftUp(int32_t at) {
+    int32_t r = heap_[at];
+    while (at > 0) {
+        int32_t parent = (at - 1) / 2;
+        if (!Before(r, heap_[parent])) break;
+        heap_[at] = heap_[parent];
+        heapAt_[heap_[at]] = at;
+        at = parent;
+    }
+    heap_[at] = r;
+    heapAt_[r] = at;
+}
+
+void LagrangianGreedy::SiftDown(int32_t at) {
+    int32_t r = heap_[at];
+    for (;;) {
+        int32_t child = 2 * at + 1;
+        if (child >= heapSize_) break;
+        if (child + 1 < heapSize_ && Before(heap_[child + 1], heap_[child])) ++child;
+        if (!Before(heap_[child], r)) break;
+        heap_[at] = heap_[child];
+        heapAt_[heap_[at]] = at;
+        at = child;
+    }
+    heap_[at] = r;
+    heapAt_[r] = at;
+}
+
+void LagrangianGreedy::Rescore(int32_t r) {
+    score_[r] = Score(r);
+    if (heapAt_[r] < 0) {
+        heap_[heapSize_] = r;
+        SiftUp(heapSize_++);
+        return;
+    }
+    SiftUp(heapAt_[r]);
+    SiftDown(heapAt_[r]);
+}
+
+void LagrangianGreedy::Remove(int32_t r) {
+    int32_t at = heapAt_[r];
+    if (at < 0) return;
+    heapAt_[r] = -1;
+    int32_t last = heap_[--heapSize_];
+    if (at == heapSize_) return;
+    heap_[at] = last;
+    heapAt_[last] = at;
+    SiftUp(at);
+    SiftDown(heapAt_[last]);
+}
+
 int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
     const LiveSet& rows = m_.liveRows;
     const LiveSet& columns = m_.liveColumns;
     for (int32_t r = 0; r < m_.RowCount(); ++r) into[r] = 0;
     for (int32_t i = 0; i < columns.Size(); ++i) covered_[columns.At(i)] = 0;
-    Entry* heapEnd = heap_.get();
+    heapSize_ = 0;
     int64_t entries = 0;
     for (int32_t i = 0; i < rows.Size(); ++i) {
         int32_t r = rows.At(i);
@@ -114,17 +164,14 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
         entries += m_.ColumnsOf(r).Size();
         cost_[r] = cost;
         gain_[r] = m_.RowDegree(r);
-        version_[r] = 0;
-        if (gain_[r] == 0) continue;
-        *heapEnd++ = {Score(r), r, 0};
-        std::push_heap(heap_.get(), heapEnd, Later);
+        heapAt_[r] = -1;
+        if (gain_[r] > 0) Rescore(r);
     }
     int32_t uncovered = columns.Size();
-    while (uncovered > 0 && heapEnd != heap_.get()) {
-        std::pop_heap(heap_.get(), heapEnd, Later);
-        Entry top = *--heapEnd;
-        int32_t r = top.row;
-        if (top.version != version_[r] || into[r] || gain_[r] == 0) continue;
+    while (uncovered > 0 && heapSize_ > 0) {
+        // The first row by score, then row number.
+        int32_t r = heap_[0];
+        Remove(r);
         into[r] = 1;
         for (int32_t c : m_.ColumnsOf(r)) {
             if (!columns.Contains(c) || covered_[c]) continue;
@@ -134,11 +181,10 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
                 if (other == r || into[other] || !rows.Contains(other)) continue;
                 --gain_[other];
                 cost_[other] += u[c];
-                ++version_[other];
-                if (gain_[other] > 0) {
-                    *heapEnd++ = {Score(other), other, version_[other]};
-                    std::push_heap(heap_.get(), heapEnd, Later);
-                }
+                if (gain_[other] > 0)
+                    Rescore(other);
+                else
+                    Remove(other);
             }
             entries += m_.RowsOf(c).Size();
         }

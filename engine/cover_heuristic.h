@@ -45,14 +45,16 @@ public:
     bool ExchangeTwoForTwo(uint8_t* cover, int32_t out);
 
 private:
-    struct Entry {
-        double score;
-        int32_t row;
-        int32_t version;  // the row's version when the entry was made
-    };
-    static bool Later(const Entry& a, const Entry& b) {
-        return a.score > b.score || (a.score == b.score && a.row > b.row);
+    // Run's heap of the rows that would still cover something, ordered by
+    // score, then row: position of each row in it (-1 for none).
+    bool Before(int32_t a, int32_t b) const {
+        return score_[a] < score_[b] || (score_[a] == score_[b] && a < b);
     }
+    void SiftUp(int32_t at);
+    void SiftDown(int32_t at);
+    // Puts r in the heap with its present score, or moves it for that.
+    void Rescore(int32_t r);
+    void Remove(int32_t r);
     double Score(int32_t r) const;
     // Sets coverCount_ of every live column to the number of live rows of
     // the cover that cover it. Returns the matrix entries it read.
@@ -60,11 +62,13 @@ private:
 
     CoverMatrix& m_;
     WorkMeter& meter_;
-    // Run: a lazy heap of scores, each row's version, newly coverable
-    // columns and their reduced cost, the columns covered so far, and how
-    // many chosen rows cover each column.
-    std::unique_ptr<Entry[]> heap_;
-    std::unique_ptr<int32_t[]> version_, gain_, coverCount_;
+    // Run: the heap (rows and each row's position), each row's score,
+    // newly coverable columns and their reduced cost, the columns covered
+    // so far, and how many chosen rows cover each column.
+    std::unique_ptr<int32_t[]> heap_, heapAt_;
+    int32_t heapSize_ = 0;
+    std::unique_ptr<double[]> score_;
+    std::unique_ptr<int32_t[]> gain_, coverCount_;
     std::unique_ptr<double[]> cost_;
     std::unique_ptr<uint8_t[]> covered_;
     // AddOneDropTwo: the rows it let go for the present candidate.
