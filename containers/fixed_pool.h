@@ -29,7 +29,7 @@ public:
 
 private:
     static constexpr size_t kBlockBytes = 64 * 1024;
-    static constexpr size_t kGrowthShare = 4;
+    static constexpr size_t kGrowthShare = 16;
     static constexpr size_t kLargestBlockBytes = size_t(16) << 20;
     // Blocks from this size on are offered to the system for large pages
     // (two of 2 MB fit in one wherever it starts).

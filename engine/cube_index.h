@@ -46,8 +46,8 @@ public:
     int32_t Count() const { return count_; }
     uint64_t KeyAt(int32_t position) const { return keys_[position]; }
     // Where the search for a cube starts, its place: computed once, it
-    // serves a PrefetchPlace, a Find and an Add of that cube, as long as no
-    // other cube is added in between.
+    // serves PrefetchPlace, Find and Add of that cube for as long as the
+    // layout (ByShape) stays the same, other cubes added meanwhile or not.
     uint64_t Locate(uint64_t key) const { return shapeTable_ ? ShapeEntry(key) : Hash(key); }
     // Position of the cube with this key, or -1.
     int32_t Find(uint64_t key) const { return Find(key, Locate(key)); }
@@ -78,12 +78,14 @@ public:
     // Exchanges the contents of two sets.
     void Swap(CubeIndex& other);
 
-    // Whether the cubes are found by their shape's table (for tests).
+    // Whether the cubes are found by their shape's table; the other layout
+    // is the hash table.
     bool ByShape() const { return shapeTable_ != nullptr; }
 
     // The shape table is used up to this many entries (4 bytes each) per
-    // cube: it then takes no more than twice what the hash table and its
-    // growth would, and a cube is found with one read instead of two.
+    // cube: at most 32 bytes per cube against the hash table's 8 to 16 (and
+    // twice that while it grows), for one read per cube found instead of
+    // two, and neighbours that share a block of the table.
     static constexpr int64_t kShapeEntriesPerCube = 8;
     // The shape table numbers every mask of varCount variables; up to this
     // many variables those numbers (4 bytes each) take at most 4 MB.
