@@ -75,6 +75,44 @@ int64_t ShapeCubes(int32_t v, int32_t e) {
 
 }  // namespace
 
+namespace {
+
+// For every byte of a mask (high 8 bits of the index) and of values (low 8
+// bits): the values at the mask's bits packed from the lowest, and in the
+// top byte of the entry how many bits the mask has. Built when the program
+// starts (too much work for a constant expression).
+struct BytePacking {
+    uint16_t entry[1 << 16];
+    BytePacking() : entry() {
+        for (uint32_t mask = 0; mask < 256; ++mask) {
+            uint32_t size = 0;
+            for (uint32_t v = 0; v < 8; ++v) size += (mask >> v) & 1u;
+            for (uint32_t bits = 0; bits < 256; ++bits) {
+                uint32_t packed = 0, k = 0;
+                for (uint32_t v = 0; v < 8; ++v) {
+                    if (((mask >> v) & 1u) == 0) continue;
+                    packed |= ((bits >> v) & 1u) << k++;
+                }
+                entry[(mask << 8) | bits] = static_cast<uint16_t>((size << 8) | packed);
+            }
+        }
+    }
+};
+const BytePacking kBytePacking;
+
+}  // namespace
+
+uint32_t CubeIndex::PackedValues(uint32_t bits, uint32_t mask) {
+    // A byte at a time, from the lowest.
+    uint32_t packed = 0, at = 0;
+    for (; mask != 0; mask >>= 8, bits >>= 8) {
+        uint32_t entry = kBytePacking.entry[((mask & 0xFFu) << 8) | (bits & 0xFFu)];
+        packed |= (entry & 0xFFu) << at;
+        at += entry >> 8;
+    }
+    return packed;
+}
+
 bool CubeIndex::Reset(int32_t n) { return Reset(n, -1, -1); }
 
 bool CubeIndex::Reset(int32_t n, int32_t varCount, int32_t eliminated) {

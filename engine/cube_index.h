@@ -113,13 +113,7 @@ private:
                PackedValues(bits, mask);
     }
     // The values at the present variables of a cube, packed from the lowest.
-    static uint32_t PackedValues(uint32_t bits, uint32_t mask) {
-        uint32_t packed = 0;
-        int32_t k = 0;
-        for (uint32_t rest = mask; rest != 0; rest &= rest - 1, ++k)
-            packed |= ((bits >> __builtin_ctz(rest)) & 1u) << k;
-        return packed;
-    }
+    static uint32_t PackedValues(uint32_t bits, uint32_t mask);
     // Lays the set out as the table of that shape, when it is small enough,
     // keeping the storage it has when that is large enough.
     bool ReuseShapeTable(int32_t varCount, int32_t eliminated, int32_t n);

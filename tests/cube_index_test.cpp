@@ -132,6 +132,37 @@ TEST(CubeIndex, ShapeTableAnswersAsTheHashTableDoes) {
     }
 }
 
+TEST(CubeIndex, ShapeTableOfWideCubesAnswersAsTheHashTableDoes) {
+    // Random cubes of shapes whose masks span more than one byte.
+    std::mt19937 rng(17);
+    struct Shape { int32_t v, e, n; } shapes[] = {{12, 5, 13000}, {20, 16, 10000}};
+    for (Shape shape : shapes) {
+        auto randomCube = [&]() {
+            uint32_t mask = 0;
+            while (__builtin_popcount(mask) < shape.v - shape.e) mask |= 1u << (rng() % shape.v);
+            return CubeIndex::MakeKey(static_cast<uint32_t>(rng()) & mask, mask);
+        };
+        CubeIndex byShape, hashed;
+        ASSERT_TRUE(byShape.Reset(shape.n, shape.v, shape.e));
+        ASSERT_TRUE(hashed.Reset(shape.n));
+        ASSERT_TRUE(byShape.ByShape());
+        while (hashed.Count() < shape.n) {
+            uint64_t key = randomCube();
+            if (hashed.Find(key) >= 0) continue;
+            ASSERT_TRUE(hashed.Add(key));
+            ASSERT_TRUE(byShape.Add(key));
+        }
+        for (int32_t j = 0; j < shape.n; ++j) {
+            ASSERT_EQ(byShape.Find(hashed.KeyAt(j)), j);
+            ASSERT_EQ(Adjacent(byShape, j), Adjacent(hashed, j));
+        }
+        for (int i = 0; i < 20000; ++i) {
+            uint64_t key = randomCube();
+            ASSERT_EQ(byShape.Find(key), hashed.Find(key));
+        }
+    }
+}
+
 TEST(CubeIndex, ShapeTableOnlyWhereItIsSmall) {
     CubeIndex index;
     // 2^16 cubes of 16 variables for 100 terms is too sparse for it.
