@@ -45,8 +45,9 @@ public:
     bool ExchangeTwoForTwo(uint8_t* cover, int32_t out);
 
 private:
-    // Run's heap of the rows that would still cover something, ordered by
-    // score, then row: position of each row in it (-1 for none).
+    // Run keeps the rows that would still cover something in a heap, the
+    // lowest score first, then the lowest row (Before); heapAt_ holds each
+    // row's position in it, -1 for none.
     bool Before(int32_t a, int32_t b) const {
         return score_[a] < score_[b] || (score_[a] == score_[b] && a < b);
     }
