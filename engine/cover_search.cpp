@@ -168,8 +168,7 @@ int32_t CoverSearch::BestRowOf(int32_t c) const {
     int32_t best = -1;
     for (int32_t r : m_.RowsOf(c)) {
         if (!m_.liveRows.Contains(r)) continue;
-        bool better = best < 0 || m_.RowDegree(r) > m_.RowDegree(best);
-        if (better) best = r;
+        if (best < 0 || m_.RowDegree(r) > m_.RowDegree(best)) best = r;
     }
     return best;
 }

@@ -60,9 +60,8 @@ public:
     // variable v in which each differs, in no particular order. Returns how
     // many (at most 32).
     int32_t FindAdjacent(int32_t j, int32_t positions[32], uint32_t variables[32]) const;
-    // Asks the memory for the slot where a search for the cube starts, so
-    // that a later Find of it waits less.
-    void Prefetch(uint64_t key) const { PrefetchPlace(Locate(key)); }
+    // Asks the memory for the slot at a cube's place, so that a later Find
+    // of it waits less.
     void PrefetchPlace(uint64_t place) const {
         if (slots_ != 0)
             __builtin_prefetch(&slotData_[place & static_cast<uint64_t>(slots_ - 1)]);

@@ -49,21 +49,13 @@ public:
     void BeginTerm(int32_t i) { start_[i] = used_; }
     void EndTerm(int32_t i) { start_[i + 1] = used_; }
     void Bytes(const char* bytes, size_t length) {
-        if (overflow_) return;
-        if (length > capacity_ - used_) {
-            overflow_ = true;
-            return;
-        }
+        if (!Room(length)) return;
         std::memcpy(text_.get() + used_, bytes, length);
         used_ += length;
     }
     // From another kept text, which has the slack for it.
     void PaddedBytes(const char* bytes, size_t length) {
-        if (overflow_) return;
-        if (length > capacity_ - used_) {
-            overflow_ = true;
-            return;
-        }
+        if (!Room(length)) return;
         if (length <= kPaddedCopyLimit)
             CopyPadded(text_.get() + used_, bytes, length);
         else
@@ -86,6 +78,12 @@ public:
     size_t LengthOf(int32_t i) const { return start_[i + 1] - start_[i]; }
 
 private:
+    // Whether length more bytes fit; once they do not, it holds no more.
+    bool Room(size_t length) {
+        if (!overflow_ && length > capacity_ - used_) overflow_ = true;
+        return !overflow_;
+    }
+
     std::unique_ptr<size_t[]> start_;
     std::unique_ptr<char[]> text_;
     size_t capacity_ = 0;
