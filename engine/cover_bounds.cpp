@@ -1,5 +1,7 @@
 #include "engine/cover_bounds.h"
 
+#include <algorithm>
+
 #include "containers/new_array.h"
 
 bool CoverBounds::Make() {
@@ -90,6 +92,41 @@ bool CoverBounds::RemoveRowsOutsideIndependentSet() {
     return removed;
 }
 
+namespace {
+
+// The reduced costs of four consecutive rows of a compact live part (their
+// slots begin at slots + start[0], ..., start[4]), for multipliers by slot.
+// Four chains of subtraction side by side keep the processor busy where one
+// row's chain would wait on each subtraction; each row's terms are still
+// taken in its own order, so every cost is exactly what one row at a time
+// gives.
+inline void ReducedCostsOfFour(const int32_t* slots, const int32_t* start, const double* u, double* cost) {
+    const int32_t* s0 = slots + start[0];
+    const int32_t* s1 = slots + start[1];
+    const int32_t* s2 = slots + start[2];
+    const int32_t* s3 = slots + start[3];
+    int32_t n0 = start[1] - start[0], n1 = start[2] - start[1];
+    int32_t n2 = start[3] - start[2], n3 = start[4] - start[3];
+    int32_t common = std::min(std::min(n0, n1), std::min(n2, n3));
+    double c0 = 1.0, c1 = 1.0, c2 = 1.0, c3 = 1.0;
+    for (int32_t k = 0; k < common; ++k) {
+        c0 -= u[s0[k]];
+        c1 -= u[s1[k]];
+        c2 -= u[s2[k]];
+        c3 -= u[s3[k]];
+    }
+    for (int32_t k = common; k < n0; ++k) c0 -= u[s0[k]];
+    for (int32_t k = common; k < n1; ++k) c1 -= u[s1[k]];
+    for (int32_t k = common; k < n2; ++k) c2 -= u[s2[k]];
+    for (int32_t k = common; k < n3; ++k) c3 -= u[s3[k]];
+    cost[0] = c0;
+    cost[1] = c1;
+    cost[2] = c2;
+    cost[3] = c3;
+}
+
+}  // namespace
+
 int64_t CoverBounds::CompactLivePart() {
     const LiveSet& rows = m_.liveRows;
     const LiveSet& columns = m_.liveColumns;
@@ -141,13 +178,22 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
             value += u[i];
             hits[i] = 0;
         }
-        for (int32_t i = 0; i < rowCount; ++i) {
-            double cost = reducedCost(i, u);
+        auto take = [&](int32_t i, double cost) {
             if (cost < 0) {
                 value += cost;
                 for (int32_t k = start[i]; k < start[i + 1]; ++k) ++hits[slots[k]];
             }
+        };
+        int32_t i = 0;
+        for (; i + 4 <= rowCount; i += 4) {
+            double cost[4];
+            ReducedCostsOfFour(slots, start + i, u, cost);
+            take(i, cost[0]);
+            take(i + 1, cost[1]);
+            take(i + 2, cost[2]);
+            take(i + 3, cost[3]);
         }
+        for (; i < rowCount; ++i) take(i, reducedCost(i, u));
         if (value > best + 1e-9) {
             best = value;
             sinceBetter = 0;
