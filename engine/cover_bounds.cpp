@@ -13,6 +13,8 @@ bool CoverBounds::Make() {
     multiplier_ = NewArray<double>(columns);
     bestMultiplier_ = NewArray<double>(columns);
     reducedCost_ = NewArray<double>(rows);
+    rowCost_ = NewArray<double>(rows);
+    negativeRows_ = NewArray<int32_t>(rows);
     slotOfColumn_ = NewArray<int32_t>(columns);
     slotMultiplier_ = NewArray<double>(columns);
     slotHits_ = NewArray<int32_t>(columns);
@@ -21,7 +23,8 @@ bool CoverBounds::Make() {
     liveRowStart_ = NewArray<int32_t>(rows + 1);
     liveRowSlots_ = NewArray<int32_t>(entries);
     if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
-        !reducedCost_ || !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ || !liveRowSlots_ ||
+        !reducedCost_ || !rowCost_ || !negativeRows_ ||
+        !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ || !liveRowSlots_ ||
         !takenRows_.Make(rows) || !independentRows_.Make(rows))
         return false;
     for (int32_t c = 0; c < columns; ++c) multiplier_[c] = 1.0 / m_.ColumnDegree(c);
@@ -159,6 +162,8 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     int32_t* hits = slotHits_.get();
     const int32_t* slots = liveRowSlots_.get();
     const int32_t* start = liveRowStart_.get();
+    double* cost = rowCost_.get();
+    int32_t* negative = negativeRows_.get();
     // The reduced cost of the i-th live row for multipliers by slot.
     auto reducedCost = [&](int32_t i, const double* multipliers) {
         double cost = 1.0;
@@ -178,22 +183,22 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
             value += u[i];
             hits[i] = 0;
         }
-        auto take = [&](int32_t i, double cost) {
-            if (cost < 0) {
-                value += cost;
-                for (int32_t k = start[i]; k < start[i + 1]; ++k) ++hits[slots[k]];
-            }
-        };
+        // The rows of negative reduced cost, listed without a branch per row
+        // (its sign is what the processor cannot guess), then taken in row
+        // order.
         int32_t i = 0;
-        for (; i + 4 <= rowCount; i += 4) {
-            double cost[4];
-            ReducedCostsOfFour(slots, start + i, u, cost);
-            take(i, cost[0]);
-            take(i + 1, cost[1]);
-            take(i + 2, cost[2]);
-            take(i + 3, cost[3]);
+        for (; i + 4 <= rowCount; i += 4) ReducedCostsOfFour(slots, start + i, u, cost + i);
+        for (; i < rowCount; ++i) cost[i] = reducedCost(i, u);
+        int32_t negativeCount = 0;
+        for (i = 0; i < rowCount; ++i) {
+            negative[negativeCount] = i;
+            negativeCount += cost[i] < 0;
         }
-        for (; i < rowCount; ++i) take(i, reducedCost(i, u));
+        for (int32_t n = 0; n < negativeCount; ++n) {
+            int32_t row = negative[n];
+            value += cost[row];
+            for (int32_t k = start[row]; k < start[row + 1]; ++k) ++hits[slots[k]];
+        }
         if (value > best + 1e-9) {
             best = value;
             sinceBetter = 0;
@@ -208,7 +213,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
         double norm = 0.0;
         for (int32_t i = 0; i < columnCount; ++i) {
             double g = 1.0 - hits[i];
-            if (g < 0 && u[i] <= 0) g = 0;
+            g = g < 0 && u[i] <= 0 ? 0.0 : g;
             norm += g * g;
         }
         if (norm < 1e-12) break;

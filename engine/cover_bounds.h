@@ -100,6 +100,10 @@ private:
     std::unique_ptr<double[]> slotMultiplier_, bestMultiplier_;
     std::unique_ptr<int32_t[]> slotOfColumn_, slotHits_;
     std::unique_ptr<int32_t[]> liveRowStart_, liveRowSlots_;
+    // Lagrangian, within a step: each live row's reduced cost, by live
+    // position, and the positions of the negative ones.
+    std::unique_ptr<double[]> rowCost_;
+    std::unique_ptr<int32_t[]> negativeRows_;
 };
 
 #endif
