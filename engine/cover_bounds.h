@@ -63,6 +63,8 @@ public:
 
     // The multipliers of the last Lagrangian call, by column.
     const double* Multipliers() const { return multiplier_.get(); }
+    // The reduced cost of live row r for them.
+    double ReducedCost(int32_t r) const { return reducedCost_[r]; }
 
     // The smallest whole number not below a Lagrangian value.
     static int32_t RoundUp(double value);

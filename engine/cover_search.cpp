@@ -18,8 +18,11 @@
 //     cover for two rows outside, by a search that keeps the cover's rows
 //     far from it, or else by a search of the whole. These searches mostly
 //     succeed, so the root of each first tries the Lagrangian heuristic on
-//     the multipliers of its bound.
+//     the multipliers of its bound, then a dive that fixes the best part of
+//     the heuristic's cover and tries again, before it branches.
 #include "engine/cover_search.h"
+
+#include <algorithm>
 
 #include "containers/new_array.h"
 #include "engine/cover_bounds.h"
@@ -40,6 +43,10 @@ constexpr int32_t kShallowDepth = 1;
 // Each probe of one size gets at most this share of the budget, so that a
 // hard size does not use up the time the next sizes would need.
 constexpr int64_t kProbeSliceShare = 8;
+// A dive fixes this share (1 / divisor) of the heuristic cover's rows, those
+// of least reduced cost, in each round. On 9sym a third was the best: with a
+// quarter or a half its search took 10 to 20% longer.
+constexpr int32_t kDiveFixShareDivisor = 3;
 // The tie pass repairs a cover near the row it leaves out with at most this
 // share (1 / divisor) of the cover's undecided rows set free: past that, a
 // search of the whole is about as cheap.
@@ -86,6 +93,7 @@ private:
     int32_t BestRowOf(int32_t c) const;
     void KeepChosenAsBest();
     bool TryHeuristic(int32_t limit);
+    bool DiveByHeuristic(int32_t limit);
 
     const CoverProblem& problem_;
     WorkMeter meter_;
@@ -115,6 +123,8 @@ private:
     StampMarks isFree_, ringColumns_;
     // TryHeuristic: the cover the heuristic found.
     std::unique_ptr<uint8_t[]> trial_;
+    // DiveByHeuristic: the live rows of that cover, least reduced cost first.
+    std::unique_ptr<int32_t[]> diveRows_;
     // SplitIntoGroups: the breadth-first queue of columns.
     std::unique_ptr<int32_t[]> queue_;
 };
@@ -125,10 +135,11 @@ bool CoverSearch::Make() {
     open_ = NewArray<int32_t>(rows);
     witness_ = NewArray<uint8_t>(rows);
     trial_ = NewArray<uint8_t>(rows);
+    diveRows_ = NewArray<int32_t>(rows);
     queue_ = NewArray<int32_t>(columns);
     freeRows_ = NewArray<int32_t>(rows);
     return m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make() && best_ &&
-           open_ && witness_ && trial_ && queue_ && freeRows_ && isFree_.Make(rows) && ringColumns_.Make(columns);
+           open_ && witness_ && trial_ && diveRows_ && queue_ && freeRows_ && isFree_.Make(rows) && ringColumns_.Make(columns);
 }
 
 void CoverSearch::KeepChosenAsBest() {
@@ -148,6 +159,56 @@ bool CoverSearch::TryHeuristic(int32_t limit) {
         if (trial_[r]) best_[r] = 1;
     bestSize_ = m_.ChosenCount() + size;
     return true;
+}
+
+// Dives after the heuristic cover in trial_ (of the live part, just found
+// too large): in rounds, chooses the kDiveFixShareDivisor-th of its live
+// rows of least reduced cost (at least one), reduces and bounds what is
+// left, and tries the heuristic on it again. Stops when a cover of at most
+// limit rows in all is found (it becomes the best) or the bound rules one
+// out. The matrix is restored. Returns true when it found one.
+bool CoverSearch::DiveByHeuristic(int32_t limit) {
+    int32_t mark = m_.Mark();
+    int32_t reducedAt = m_.Mark();
+    int32_t* rows = diveRows_.get();
+    bool found = false;
+    while (!found && !meter_.Stopped()) {
+        int32_t count = 0;
+        for (int32_t i = 0; i < m_.liveRows.Size(); ++i)
+            if (trial_[m_.liveRows.At(i)]) rows[count++] = m_.liveRows.At(i);
+        if (count == 0) break;
+        std::sort(rows, rows + count, [&](int32_t a, int32_t b) {
+            double costA = bounds_.ReducedCost(a), costB = bounds_.ReducedCost(b);
+            return costA < costB || (costA == costB && a < b);
+        });
+        int32_t fixed = std::max<int32_t>(1, count / kDiveFixShareDivisor);
+        for (int32_t k = 0; k < fixed; ++k) m_.ChooseRow(rows[k]);
+        // Reduce and bound until the bound neither rules the dive out nor
+        // excludes more rows.
+        CoverBounds::Verdict verdict = CoverBounds::Verdict::kReduceAgain;
+        while (verdict != CoverBounds::Verdict::kBranch) {
+            if (!reductions_.Reduce(CoverReductions::TieRule::kAnySmallest, reducedAt) ||
+                m_.ChosenCount() > limit) {
+                verdict = CoverBounds::Verdict::kHopeless;
+                break;
+            }
+            reducedAt = m_.Mark();
+            if (m_.liveColumns.Size() == 0) break;
+            int32_t needed = 0;
+            verdict = bounds_.Bound(limit - m_.ChosenCount(), kDeepLagrangianSteps, &needed);
+            if (verdict == CoverBounds::Verdict::kHopeless) break;
+        }
+        if (verdict == CoverBounds::Verdict::kHopeless) break;
+        if (m_.liveColumns.Size() == 0) {
+            bestSize_ = m_.ChosenCount();
+            KeepChosenAsBest();
+            found = true;
+        } else {
+            found = TryHeuristic(limit);
+        }
+    }
+    m_.UndoTo(mark);
+    return found;
 }
 
 // The live column of fewest rows (the lowest number on ties).
@@ -202,7 +263,7 @@ bool CoverSearch::Search(int32_t reducedAt) {
                 excludedAt = m_.Mark();
                 continue;
             }
-            if (depth_ == 1 && tiePass_ && TryHeuristic(Limit())) {
+            if (depth_ == 1 && tiePass_ && (TryHeuristic(Limit()) || DiveByHeuristic(Limit()))) {
                 found = true;
                 break;
             }
