@@ -90,8 +90,10 @@ bool LagrangianGreedy::Make() {
     covered_ = NewArray<uint8_t>(m_.ColumnCount());
     dropped_ = NewArray<int32_t>(m_.RowCount());
     need_ = NewArray<int32_t>(m_.ColumnCount());
+    coverSum_ = NewArray<int64_t>(m_.ColumnCount());
     return heap_ && heapAt_ && score_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
-           needColumns_.Make(m_.ColumnCount()) && firstRowColumns_.Make(m_.ColumnCount());
+           coverSum_ && needColumns_.Make(m_.ColumnCount()) && firstRowColumns_.Make(m_.ColumnCount()) &&
+           xColumns_.Make(m_.ColumnCount()) && testedOwners_.Make(m_.RowCount());
 }
 
 double LagrangianGreedy::Score(int32_t r) const {
@@ -197,15 +199,50 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
 
 int64_t LagrangianGreedy::CountCover(const uint8_t* cover) {
     const LiveSet& columns = m_.liveColumns;
-    for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
+    for (int32_t i = 0; i < columns.Size(); ++i) {
+        coverCount_[columns.At(i)] = 0;
+        coverSum_[columns.At(i)] = 0;
+    }
     int64_t entries = 0;
     for (int32_t i = 0; i < m_.liveRows.Size(); ++i) {
         int32_t r = m_.liveRows.At(i);
         if (!cover[r]) continue;
-        for (int32_t c : m_.ColumnsOf(r)) coverCount_[c] += columns.Contains(c);
+        for (int32_t c : m_.ColumnsOf(r)) {
+            int32_t live = columns.Contains(c);
+            coverCount_[c] += live;
+            coverSum_[c] += static_cast<int64_t>(live) * r;
+        }
         entries += m_.ColumnsOf(r).Size();
     }
     return entries;
+}
+
+// A row w of the cover can go once x is added only if x covers every live
+// column that w alone covers; those columns differ from row to row, and each
+// row has one, the cover having no redundant row. So x is worth the full
+// test only when two rows of the cover are covered so: the owners of x's
+// columns of one cover are tested for that first.
+bool LagrangianGreedy::MayLetTwoGo(int32_t x, int64_t* work) {
+    const LiveSet& columns = m_.liveColumns;
+    *work += 2 * m_.ColumnsOf(x).Size();
+    xColumns_.Begin();
+    for (int32_t c : m_.ColumnsOf(x)) xColumns_.Mark(c);
+    testedOwners_.Begin();
+    int32_t owners = 0;
+    for (int32_t c : m_.ColumnsOf(x)) {
+        if (!columns.Contains(c) || coverCount_[c] != 1) continue;
+        int32_t owner = static_cast<int32_t>(coverSum_[c]);
+        if (testedOwners_.IsMarked(owner)) continue;
+        testedOwners_.Mark(owner);
+        *work += m_.ColumnsOf(owner).Size();
+        bool covered = true;
+        for (int32_t d : m_.ColumnsOf(owner)) {
+            covered = !columns.Contains(d) || coverCount_[d] != 1 || xColumns_.IsMarked(d);
+            if (!covered) break;
+        }
+        if (covered && ++owners == 2) return true;
+    }
+    return false;
 }
 
 int32_t LagrangianGreedy::AddOneDropTwo(uint8_t* cover, int32_t size) {
@@ -218,13 +255,18 @@ int32_t LagrangianGreedy::AddOneDropTwo(uint8_t* cover, int32_t size) {
         return true;
     };
     auto adjust = [&](int32_t r, int32_t delta) {
-        for (int32_t c : m_.ColumnsOf(r)) coverCount_[c] += columns.Contains(c) ? delta : 0;
+        for (int32_t c : m_.ColumnsOf(r)) {
+            int32_t live = columns.Contains(c) ? delta : 0;
+            coverCount_[c] += live;
+            coverSum_[c] += static_cast<int64_t>(live) * r;
+        }
     };
     int64_t work = 0;
     for (bool improved = true; improved;) {
         improved = false;
         for (int32_t x = 0; x < m_.RowCount(); ++x) {
             if (cover[x] || !rows.Contains(x) || m_.RowDegree(x) == 0) continue;
+            if (!MayLetTwoGo(x, &work)) continue;
             adjust(x, +1);
             cover[x] = 1;
             int32_t dropped = 0;

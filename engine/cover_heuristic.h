@@ -31,9 +31,10 @@ public:
     // has RowCount() entries); the rows chosen before are not included.
     // Returns its size, or -1 when the live rows cover not every live column.
     int32_t Run(const double* u, uint8_t* into);
-    // Local search on a cover of the live part of the given size: a row
-    // outside it is added whenever that lets two or more of its rows go
-    // (the highest first), until no row does. Returns the size reached.
+    // Local search on a cover of the live part of the given size, with no
+    // redundant row (as Run gives): a row outside it is added whenever that
+    // lets two or more of its rows go (the highest first), until no row
+    // does. Returns the size reached.
     int32_t AddOneDropTwo(uint8_t* cover, int32_t size);
     // Local search for a cover of the same size without row `out`, which
     // must already be removed from the live rows: out and one other row of
@@ -58,8 +59,12 @@ private:
     void Remove(int32_t r);
     double Score(int32_t r) const;
     // Sets coverCount_ of every live column to the number of live rows of
-    // the cover that cover it. Returns the matrix entries it read.
+    // the cover that cover it, and coverSum_ to the sum of their numbers.
+    // Returns the matrix entries it read.
     int64_t CountCover(const uint8_t* cover);
+    // AddOneDropTwo: whether adding row x could let two rows of the cover
+    // go. Adds the matrix entries it read to *work.
+    bool MayLetTwoGo(int32_t x, int64_t* work);
 
     CoverMatrix& m_;
     WorkMeter& meter_;
@@ -72,8 +77,13 @@ private:
     std::unique_ptr<int32_t[]> gain_, coverCount_;
     std::unique_ptr<double[]> cost_;
     std::unique_ptr<uint8_t[]> covered_;
-    // AddOneDropTwo: the rows it let go for the present candidate.
+    // AddOneDropTwo: the rows it let go for the present candidate; per
+    // column the sum of the numbers of the cover's rows covering it (the
+    // row itself when only one does); the columns of the candidate and the
+    // rows tested as owners.
     std::unique_ptr<int32_t[]> dropped_;
+    std::unique_ptr<int64_t[]> coverSum_;
+    StampMarks xColumns_, testedOwners_;
     // ExchangeTwoForTwo: the columns the two leaving rows covered alone (a
     // list and marks), and the columns of the first row coming in.
     std::unique_ptr<int32_t[]> need_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cover_heuristic.h"
 #include "engine/cover_matrix.h"
 #include "engine/cover_problem.h"
 #include "engine/cover_reductions.h"
@@ -411,6 +412,41 @@ TEST(CoverReductions, FromAReducedStateReachesAFullyReducedState) {
                 reducedAt = undoTo;
             }
         }
+    }
+}
+
+// The local search of the Lagrangian heuristic: one row comes in whenever
+// two or more rows of the cover can then go.
+TEST(LagrangianGreedy, AddOneDropTwoTradesOnlyWhenTwoRowsGo) {
+    struct Case {
+        const char* what;
+        int32_t columns;
+        Rows rows;
+        std::string cover, expected;  // one flag per row
+    } cases[] = {
+        {"one row covers what two cover alone", 4, {{0, 1}, {2, 3}, {0, 1, 2, 3}}, "110", "001"},
+        {"it covers one row's own columns, half of the other's", 4, {{0, 1}, {2, 3}, {0, 1, 2}}, "110", "110"},
+        {"three rows go for one", 3, {{0}, {1}, {2}, {0, 1, 2}}, "1110", "0001"},
+        {"both rows' own columns, not the one they share", 5, {{0, 1, 4}, {2, 3, 4}, {0, 1, 2, 3}}, "110", "110"},
+        {"a column a third row covers need not be in it", 6, {{0, 1, 4}, {2, 3, 4}, {4, 5}, {0, 1, 2, 3}}, "1110",
+         "0011"},
+        {"two go for the second candidate", 6, {{0, 1}, {2, 3}, {4, 5}, {0, 2}, {0, 1, 2, 3}}, "11100", "00101"},
+    };
+    for (const Case& c : cases) {
+        CoverProblem p = MakeProblem(c.columns, c.rows);
+        WorkMeter meter(0, false);
+        CoverMatrix m;
+        ASSERT_TRUE(m.Build(p, &meter));
+        LagrangianGreedy heuristic(m, meter);
+        ASSERT_TRUE(heuristic.Make());
+        std::vector<uint8_t> cover(c.rows.size());
+        int32_t size = 0;
+        for (size_t r = 0; r < cover.size(); ++r) size += cover[r] = c.cover[r] == '1';
+        int32_t expectedSize = static_cast<int32_t>(std::count(c.expected.begin(), c.expected.end(), '1'));
+        EXPECT_EQ(heuristic.AddOneDropTwo(cover.data(), size), expectedSize) << c.what;
+        std::string got;
+        for (uint8_t flag : cover) got += static_cast<char>('0' + flag);
+        EXPECT_EQ(got, c.expected) << c.what;
     }
 }
 
