@@ -209,13 +209,15 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
         }
         if (best > allowed + kTolerance || step < kSmallestStep) break;
 
-        // A subgradient step toward the target allowed + 1.
-        double norm = 0.0;
+        // A subgradient step toward the target allowed + 1. The subgradient
+        // is whole, so its squared norm is summed exactly in integers: the
+        // same value as in doubles, in any order.
+        int64_t squares = 0;
         for (int32_t i = 0; i < columnCount; ++i) {
-            double g = 1.0 - hits[i];
-            g = g < 0 && u[i] <= 0 ? 0.0 : g;
-            norm += g * g;
+            int64_t g = 1 - hits[i];
+            squares += g < 0 && u[i] <= 0 ? 0 : g * g;
         }
+        double norm = static_cast<double>(squares);
         if (norm < 1e-12) break;
         double t = step * (allowed + 1 - value) / norm;
         if (t <= 0) t = step * 0.01;
