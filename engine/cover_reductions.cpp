@@ -32,10 +32,13 @@ bool CoverReductions::RowIsDominated(int32_t r, TieRule rule) {
     for (int32_t j : m_.RowsOf(pivot)) {
         if (j == r || !m_.liveRows.Contains(j) || m_.RowDegree(j) < m_.RowDegree(r)) continue;
         if ((m_.RowDegree(j) == m_.RowDegree(r) || rule == TieRule::kKeepLowestNumbers) && j > r) continue;
-        int32_t shared = 0;
-        for (int32_t c : m_.ColumnsOf(j)) shared += mine.IsMarked(c);
+        // Charged as a full pass over j's columns, even when it stops early.
         meter_.Spend(m_.ColumnsOf(j).Size());
-        if (shared == m_.RowDegree(r)) return true;
+        int32_t missing = m_.RowDegree(r);
+        for (int32_t c : m_.ColumnsOf(j)) {
+            missing -= mine.IsMarked(c);
+            if (missing == 0) return true;
+        }
     }
     return false;
 }
