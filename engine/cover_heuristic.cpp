@@ -93,7 +93,8 @@ bool LagrangianGreedy::Make() {
     coverSum_ = NewArray<int64_t>(m_.ColumnCount());
     return heap_ && heapAt_ && score_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
            coverSum_ && needColumns_.Make(m_.ColumnCount()) && firstRowColumns_.Make(m_.ColumnCount()) &&
-           xColumns_.Make(m_.ColumnCount()) && testedOwners_.Make(m_.RowCount());
+           nextRestRows_.Make(m_.RowCount()) && xColumns_.Make(m_.ColumnCount()) &&
+           testedOwners_.Make(m_.RowCount());
 }
 
 double LagrangianGreedy::Score(int32_t r) const {
@@ -323,20 +324,32 @@ bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
             if (cover[first] || !rows.Contains(first)) continue;
             firstRowColumns_.Begin();
             for (int32_t c : m_.ColumnsOf(first)) firstRowColumns_.Mark(c);
-            int32_t rest = -1, restCount = 0;
+            int32_t rest = -1, nextRest = -1, restCount = 0;
             for (int32_t k = 0; k < needCount; ++k) {
                 if (firstRowColumns_.IsMarked(need_[k])) continue;
-                if (rest < 0) rest = need_[k];
+                if (rest < 0)
+                    rest = need_[k];
+                else if (nextRest < 0)
+                    nextRest = need_[k];
                 ++restCount;
             }
             work += m_.ColumnsOf(first).Size() + needCount;
             if (rest < 0) continue;
+            // The second row covers the first two columns left at least: the
+            // rows of the second one are marked, and only those of the first
+            // one so marked are counted out.
+            if (nextRest >= 0) {
+                nextRestRows_.Begin();
+                for (int32_t r : m_.RowsOf(nextRest)) nextRestRows_.Mark(r);
+            }
             for (int32_t second : m_.RowsOf(rest)) {
                 if (cover[second] || second == first || !rows.Contains(second)) continue;
+                // Charged as the count below, whether or not it is made.
+                work += m_.ColumnsOf(second).Size();
+                if (nextRest >= 0 && !nextRestRows_.IsMarked(second)) continue;
                 int32_t covered = 0;
                 for (int32_t c : m_.ColumnsOf(second))
                     covered += needColumns_.IsMarked(c) && !firstRowColumns_.IsMarked(c);
-                work += m_.ColumnsOf(second).Size();
                 if (covered < restCount) continue;
                 cover[out] = 0;
                 cover[partner] = 0;

@@ -85,9 +85,10 @@ private:
     std::unique_ptr<int64_t[]> coverSum_;
     StampMarks xColumns_, testedOwners_;
     // ExchangeTwoForTwo: the columns the two leaving rows covered alone (a
-    // list and marks), and the columns of the first row coming in.
+    // list and marks), the columns of the first row coming in, and the rows
+    // of the second column it leaves.
     std::unique_ptr<int32_t[]> need_;
-    StampMarks needColumns_, firstRowColumns_;
+    StampMarks needColumns_, firstRowColumns_, nextRestRows_;
 };
 
 #endif
