@@ -175,7 +175,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     int sinceBetter = 0;
     int64_t entries = CompactLivePart();
     for (int it = 0; it < iterations; ++it) {
-        meter_.Spend(entries + columnCount);
+        meter_.Spend(entries + kAscentColumnSteps * columnCount);
         // The bound for the present multipliers, and per column the rows of
         // negative reduced cost that cover it (the subgradient's other half).
         double value = 0.0;
