@@ -13,7 +13,6 @@ bool CoverBounds::Make() {
     multiplier_ = NewArray<double>(columns);
     bestMultiplier_ = NewArray<double>(columns);
     reducedCost_ = NewArray<double>(rows);
-    rowCost_ = NewArray<double>(rows);
     negativeRows_ = NewArray<int32_t>(rows);
     slotOfColumn_ = NewArray<int32_t>(columns);
     slotMultiplier_ = NewArray<double>(columns);
@@ -23,7 +22,7 @@ bool CoverBounds::Make() {
     liveRowStart_ = NewArray<int32_t>(rows + 1);
     liveRowSlots_ = NewArray<int32_t>(entries);
     if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
-        !reducedCost_ || !rowCost_ || !negativeRows_ ||
+        !reducedCost_ || !negativeRows_ ||
         !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ || !liveRowSlots_ ||
         !takenRows_.Make(rows) || !independentRows_.Make(rows))
         return false;
@@ -162,7 +161,9 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     int32_t* hits = slotHits_.get();
     const int32_t* slots = liveRowSlots_.get();
     const int32_t* start = liveRowStart_.get();
-    double* cost = rowCost_.get();
+    // Within the steps each live row's reduced cost, by live position, is
+    // kept where the rows' reduced costs go at the end.
+    double* rowCost = reducedCost_.get();
     int32_t* negative = negativeRows_.get();
     // The reduced cost of the i-th live row for multipliers by slot.
     auto reducedCost = [&](int32_t i, const double* multipliers) {
@@ -187,16 +188,16 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
         // (its sign is what the processor cannot guess), then taken in row
         // order.
         int32_t i = 0;
-        for (; i + 4 <= rowCount; i += 4) ReducedCostsOfFour(slots, start + i, u, cost + i);
-        for (; i < rowCount; ++i) cost[i] = reducedCost(i, u);
+        for (; i + 4 <= rowCount; i += 4) ReducedCostsOfFour(slots, start + i, u, rowCost + i);
+        for (; i < rowCount; ++i) rowCost[i] = reducedCost(i, u);
         int32_t negativeCount = 0;
         for (i = 0; i < rowCount; ++i) {
             negative[negativeCount] = i;
-            negativeCount += cost[i] < 0;
+            negativeCount += rowCost[i] < 0;
         }
         for (int32_t n = 0; n < negativeCount; ++n) {
             int32_t row = negative[n];
-            value += cost[row];
+            value += rowCost[row];
             for (int32_t k = start[row]; k < start[row + 1]; ++k) ++hits[slots[k]];
         }
         if (value > best + 1e-9) {

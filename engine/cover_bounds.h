@@ -102,9 +102,8 @@ private:
     std::unique_ptr<double[]> slotMultiplier_, bestMultiplier_;
     std::unique_ptr<int32_t[]> slotOfColumn_, slotHits_;
     std::unique_ptr<int32_t[]> liveRowStart_, liveRowSlots_;
-    // Lagrangian, within a step: each live row's reduced cost, by live
-    // position, and the positions of the negative ones.
-    std::unique_ptr<double[]> rowCost_;
+    // Lagrangian, within a step: the live positions of the rows of negative
+    // reduced cost.
     std::unique_ptr<int32_t[]> negativeRows_;
 };
 

@@ -90,11 +90,10 @@ bool LagrangianGreedy::Make() {
     covered_ = NewArray<uint8_t>(m_.ColumnCount());
     dropped_ = NewArray<int32_t>(m_.RowCount());
     need_ = NewArray<int32_t>(m_.ColumnCount());
-    coverSum_ = NewArray<int64_t>(m_.ColumnCount());
+    coverSum_ = NewArray<uint32_t>(m_.ColumnCount());
     return heap_ && heapAt_ && score_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
-           coverSum_ && needColumns_.Make(m_.ColumnCount()) && firstRowColumns_.Make(m_.ColumnCount()) &&
-           nextRestRows_.Make(m_.RowCount()) && xColumns_.Make(m_.ColumnCount()) &&
-           testedOwners_.Make(m_.RowCount());
+           coverSum_ && needColumns_.Make(m_.ColumnCount()) && incomingColumns_.Make(m_.ColumnCount()) &&
+           rowMarks_.Make(m_.RowCount());
 }
 
 double LagrangianGreedy::Score(int32_t r) const {
@@ -211,7 +210,7 @@ int64_t LagrangianGreedy::CountCover(const uint8_t* cover) {
         for (int32_t c : m_.ColumnsOf(r)) {
             int32_t live = columns.Contains(c);
             coverCount_[c] += live;
-            coverSum_[c] += static_cast<int64_t>(live) * r;
+            coverSum_[c] += static_cast<uint32_t>(live) * static_cast<uint32_t>(r);
         }
         entries += m_.ColumnsOf(r).Size();
     }
@@ -226,19 +225,19 @@ int64_t LagrangianGreedy::CountCover(const uint8_t* cover) {
 bool LagrangianGreedy::MayLetTwoGo(int32_t x, int64_t* work) {
     const LiveSet& columns = m_.liveColumns;
     *work += 2 * m_.ColumnsOf(x).Size();
-    xColumns_.Begin();
-    for (int32_t c : m_.ColumnsOf(x)) xColumns_.Mark(c);
-    testedOwners_.Begin();
+    incomingColumns_.Begin();
+    for (int32_t c : m_.ColumnsOf(x)) incomingColumns_.Mark(c);
+    rowMarks_.Begin();
     int32_t owners = 0;
     for (int32_t c : m_.ColumnsOf(x)) {
         if (!columns.Contains(c) || coverCount_[c] != 1) continue;
         int32_t owner = static_cast<int32_t>(coverSum_[c]);
-        if (testedOwners_.IsMarked(owner)) continue;
-        testedOwners_.Mark(owner);
+        if (rowMarks_.IsMarked(owner)) continue;
+        rowMarks_.Mark(owner);
         *work += m_.ColumnsOf(owner).Size();
         bool covered = true;
         for (int32_t d : m_.ColumnsOf(owner)) {
-            covered = !columns.Contains(d) || coverCount_[d] != 1 || xColumns_.IsMarked(d);
+            covered = !columns.Contains(d) || coverCount_[d] != 1 || incomingColumns_.IsMarked(d);
             if (!covered) break;
         }
         if (covered && ++owners == 2) return true;
@@ -259,7 +258,7 @@ int32_t LagrangianGreedy::AddOneDropTwo(uint8_t* cover, int32_t size) {
         for (int32_t c : m_.ColumnsOf(r)) {
             int32_t live = columns.Contains(c) ? delta : 0;
             coverCount_[c] += live;
-            coverSum_[c] += static_cast<int64_t>(live) * r;
+            coverSum_[c] += static_cast<uint32_t>(live) * static_cast<uint32_t>(r);
         }
     };
     int64_t work = 0;
@@ -322,11 +321,11 @@ bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
         // covers whatever it leaves. Rows of the cover would make it smaller.
         for (int32_t first : m_.RowsOf(need_[0])) {
             if (cover[first] || !rows.Contains(first)) continue;
-            firstRowColumns_.Begin();
-            for (int32_t c : m_.ColumnsOf(first)) firstRowColumns_.Mark(c);
+            incomingColumns_.Begin();
+            for (int32_t c : m_.ColumnsOf(first)) incomingColumns_.Mark(c);
             int32_t rest = -1, nextRest = -1, restCount = 0;
             for (int32_t k = 0; k < needCount; ++k) {
-                if (firstRowColumns_.IsMarked(need_[k])) continue;
+                if (incomingColumns_.IsMarked(need_[k])) continue;
                 if (rest < 0)
                     rest = need_[k];
                 else if (nextRest < 0)
@@ -339,17 +338,17 @@ bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
             // rows of the second one are marked, and only those of the first
             // one so marked are counted out.
             if (nextRest >= 0) {
-                nextRestRows_.Begin();
-                for (int32_t r : m_.RowsOf(nextRest)) nextRestRows_.Mark(r);
+                rowMarks_.Begin();
+                for (int32_t r : m_.RowsOf(nextRest)) rowMarks_.Mark(r);
             }
             for (int32_t second : m_.RowsOf(rest)) {
                 if (cover[second] || second == first || !rows.Contains(second)) continue;
                 // Charged as the count below, whether or not it is made.
                 work += m_.ColumnsOf(second).Size();
-                if (nextRest >= 0 && !nextRestRows_.IsMarked(second)) continue;
+                if (nextRest >= 0 && !rowMarks_.IsMarked(second)) continue;
                 int32_t covered = 0;
                 for (int32_t c : m_.ColumnsOf(second))
-                    covered += needColumns_.IsMarked(c) && !firstRowColumns_.IsMarked(c);
+                    covered += needColumns_.IsMarked(c) && !incomingColumns_.IsMarked(c);
                 if (covered < restCount) continue;
                 cover[out] = 0;
                 cover[partner] = 0;

@@ -59,8 +59,9 @@ private:
     void Remove(int32_t r);
     double Score(int32_t r) const;
     // Sets coverCount_ of every live column to the number of live rows of
-    // the cover that cover it, and coverSum_ to the sum of their numbers.
-    // Returns the matrix entries it read.
+    // the cover that cover it, and coverSum_ to the sum of their numbers
+    // (modulo 2^32, which is the row itself when one covers it). Returns the
+    // matrix entries it read.
     int64_t CountCover(const uint8_t* cover);
     // AddOneDropTwo: whether adding row x could let two rows of the cover
     // go. Adds the matrix entries it read to *work.
@@ -77,18 +78,19 @@ private:
     std::unique_ptr<int32_t[]> gain_, coverCount_;
     std::unique_ptr<double[]> cost_;
     std::unique_ptr<uint8_t[]> covered_;
-    // AddOneDropTwo: the rows it let go for the present candidate; per
-    // column the sum of the numbers of the cover's rows covering it (the
-    // row itself when only one does); the columns of the candidate and the
-    // rows tested as owners.
+    // AddOneDropTwo: the rows it let go for the present candidate, and per
+    // column the sum of the numbers of the cover's rows covering it.
     std::unique_ptr<int32_t[]> dropped_;
-    std::unique_ptr<int64_t[]> coverSum_;
-    StampMarks xColumns_, testedOwners_;
+    std::unique_ptr<uint32_t[]> coverSum_;
     // ExchangeTwoForTwo: the columns the two leaving rows covered alone (a
-    // list and marks), the columns of the first row coming in, and the rows
-    // of the second column it leaves.
+    // list and marks).
     std::unique_ptr<int32_t[]> need_;
-    StampMarks needColumns_, firstRowColumns_, nextRestRows_;
+    StampMarks needColumns_;
+    // Marks for one local search at a time: the columns of the row coming in
+    // (AddOneDropTwo's candidate, ExchangeTwoForTwo's first row); rows
+    // (AddOneDropTwo: the owners tested; ExchangeTwoForTwo: the rows of the
+    // second column its first row leaves).
+    StampMarks incomingColumns_, rowMarks_;
 };
 
 #endif

@@ -139,7 +139,8 @@ bool CoverSearch::Make() {
     queue_ = NewArray<int32_t>(columns);
     freeRows_ = NewArray<int32_t>(rows);
     return m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make() && best_ &&
-           open_ && witness_ && trial_ && diveRows_ && queue_ && freeRows_ && isFree_.Make(rows) && ringColumns_.Make(columns);
+           open_ && witness_ && trial_ && diveRows_ && queue_ && freeRows_ && isFree_.Make(rows) &&
+           ringColumns_.Make(columns);
 }
 
 void CoverSearch::KeepChosenAsBest() {
@@ -187,7 +188,7 @@ bool CoverSearch::DiveByHeuristic(int32_t limit) {
         // excludes more rows.
         CoverBounds::Verdict verdict = CoverBounds::Verdict::kReduceAgain;
         while (verdict != CoverBounds::Verdict::kBranch) {
-            if (!reductions_.Reduce(CoverReductions::TieRule::kAnySmallest, reducedAt) ||
+            if (!reductions_.Reduce(CoverReductions::TieRule::kAnySmallest, reducedAt) || meter_.Stopped() ||
                 m_.ChosenCount() > limit) {
                 verdict = CoverBounds::Verdict::kHopeless;
                 break;
