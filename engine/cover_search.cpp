@@ -17,9 +17,9 @@
 //     without it: one found by exchanging it and another row of the present
 //     cover for two rows outside, by a search that keeps the cover's rows
 //     far from it, or else by a search of the whole. These searches mostly
-//     succeed, so the root of each first tries the Lagrangian heuristic on
-//     the multipliers of its bound, then a dive that fixes the best part of
-//     the heuristic's cover and tries again, before it branches.
+//     succeed, so each first tries the Lagrangian heuristic on the
+//     multipliers of its bound, then a dive that fixes the best part of the
+//     heuristic's cover and tries again, before it branches.
 #include "engine/cover_search.h"
 
 #include <algorithm>
@@ -109,9 +109,12 @@ private:
     bool improving_ = false;           // the goal of Search
     int32_t limit_ = 0;                // the proving goal's limit
     int32_t depth_ = 0;                // nesting of Search
-    // ApplyTieRule is running: most of its searches find a cover, so the
-    // root of each tries the heuristic on its bound's multipliers first.
+    // ApplyTieRule is running: most of its searches find a cover, so each
+    // tries the heuristic on its bound's multipliers, and a dive after it,
+    // once: at its first node whose bound neither rules it out nor excludes
+    // rows (heuristicTried_ says whether the present search did).
     bool tiePass_ = false;
+    bool heuristicTried_ = false;
     // SolveGroup: the group's undecided rows, highest first.
     std::unique_ptr<int32_t[]> open_;
     int32_t openCount_ = 0;
@@ -239,6 +242,7 @@ bool CoverSearch::Search(int32_t reducedAt) {
     if (meter_.Stopped()) return false;
     int32_t mark = m_.Mark();
     ++depth_;
+    if (depth_ == 1) heuristicTried_ = false;
     bool found = false;
     int32_t needed = 0;
     // The trail mark right after the bound excluded rows, or -1.
@@ -264,9 +268,12 @@ bool CoverSearch::Search(int32_t reducedAt) {
                 excludedAt = m_.Mark();
                 continue;
             }
-            if (depth_ == 1 && tiePass_ && (TryHeuristic(Limit()) || DiveByHeuristic(Limit()))) {
-                found = true;
-                break;
+            if (tiePass_ && !heuristicTried_) {
+                heuristicTried_ = true;
+                if (TryHeuristic(Limit()) || DiveByHeuristic(Limit())) {
+                    found = true;
+                    break;
+                }
             }
         }
         // Branch on the column of fewest rows: each of its rows in turn, the
