@@ -220,8 +220,8 @@ int64_t LagrangianGreedy::CountCover(const uint8_t* cover) {
 // A row w of the cover can go once x is added only if x covers every live
 // column that w alone covers; those columns differ from row to row, and each
 // row has one, the cover having no redundant row. So x is worth the full
-// test only when two rows of the cover are covered so: the owners of x's
-// columns of one cover are tested for that first.
+// test only when two rows of the cover have all their columns of one cover
+// in x: the rows that alone cover a column of x are tested for that.
 bool LagrangianGreedy::MayLetTwoGo(int32_t x, int64_t* work) {
     const LiveSet& columns = m_.liveColumns;
     *work += 2 * m_.ColumnsOf(x).Size();
@@ -334,9 +334,9 @@ bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
             }
             work += m_.ColumnsOf(first).Size() + needCount;
             if (rest < 0) continue;
-            // The second row covers the first two columns left at least: the
-            // rows of the second one are marked, and only those of the first
-            // one so marked are counted out.
+            // The second row must cover every column left: when two or more
+            // are left, only the rows of the first that also cover the second
+            // (marked) are counted out.
             if (nextRest >= 0) {
                 rowMarks_.Begin();
                 for (int32_t r : m_.RowsOf(nextRest)) rowMarks_.Mark(r);

@@ -3,6 +3,13 @@
 
 #include <cstdint>
 
+// What a live column costs in one step of the Lagrangian ascent (its
+// multiplier summed and moved, its subgradient squared, its count cleared),
+// in steps: about eight entries' worth. With this weight the work limit takes
+// the same time at every chart size; counted as one step, the small random
+// charts (11 variables) ran 10 to 20% longer than the large ones (14).
+constexpr int64_t kAscentColumnSteps = 8;
+
 // The work counter of the cover search. It counts in steps, not in time, so
 // that a search stops at the same point, with the same result, on every
 // machine. One step is one visit of an entry of the cover matrix (a
@@ -12,13 +19,6 @@
 //
 // An unlimited meter only counts. A limited one stops once the work passes
 // the budget, or the end of the present slice when one was begun.
-// What a live column costs in one step of the Lagrangian ascent (its
-// multiplier summed and moved, its subgradient squared, its count cleared),
-// in steps: about eight entries' worth. With this weight the work limit takes
-// the same time at every chart size; counted as one step, the small random
-// charts (11 variables) ran 10 to 20% longer than the large ones (14).
-constexpr int64_t kAscentColumnSteps = 8;
-
 class WorkMeter {
 public:
     WorkMeter(int64_t budget, bool limited) : budget_(budget), stopAt_(budget), limited_(limited) {}
