@@ -103,6 +103,7 @@ double LagrangianGreedy::Score(int32_t r) const {
 void LagrangianGreedy::SiftUp(int32_t at) {
     int32_t r = heap_[at];
     while (at > 0) {
+        ++heapSteps_;
         int32_t parent = (at - 1) / 2;
         if (!Before(r, heap_[parent])) break;
         heap_[at] = heap_[parent];
@@ -116,6 +117,7 @@ void LagrangianGreedy::SiftUp(int32_t at) {
 void LagrangianGreedy::SiftDown(int32_t at) {
     int32_t r = heap_[at];
     for (;;) {
+        ++heapSteps_;
         int32_t child = 2 * at + 1;
         if (child >= heapSize_) break;
         if (child + 1 < heapSize_ && Before(heap_[child + 1], heap_[child])) ++child;
@@ -157,6 +159,7 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
     for (int32_t r = 0; r < m_.RowCount(); ++r) into[r] = 0;
     for (int32_t i = 0; i < columns.Size(); ++i) covered_[columns.At(i)] = 0;
     heapSize_ = 0;
+    heapSteps_ = 0;
     int64_t entries = 0;
     for (int32_t i = 0; i < rows.Size(); ++i) {
         int32_t r = rows.At(i);
@@ -191,7 +194,7 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
             entries += m_.RowsOf(c).Size();
         }
     }
-    meter_.Spend(entries);
+    meter_.Spend(entries + heapSteps_);
     if (uncovered > 0) return -1;
     for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
     return DropRedundantRows(m_, coverCount_.get(), into);

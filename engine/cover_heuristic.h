@@ -74,6 +74,7 @@ private:
     // so far, and how many chosen rows cover each column.
     std::unique_ptr<int32_t[]> heap_, heapAt_;
     int32_t heapSize_ = 0;
+    int64_t heapSteps_ = 0;  // the levels the sifts of one Run passed, charged as steps
     std::unique_ptr<double[]> score_;
     std::unique_ptr<int32_t[]> gain_, coverCount_;
     std::unique_ptr<double[]> cost_;

@@ -9,9 +9,10 @@
 //     multipliers of the floor's bound (with its local search), bound the
 //     smallest size from above, the bounds of CoverBounds from below (the
 //     floor). Each size from the floor up is probed with a slice of the
-//     budget; whatever is still open is left to branch and bound, which
-//     improves the best cover until it reaches the floor or the tree is
-//     exhausted. The floor reached is the group's proven lower bound.
+//     budget. When a size is still open, dives from the best cover look for
+//     smaller ones, and then branch and bound improves the best cover until
+//     it reaches the floor or the tree is exhausted. The floor reached is
+//     the group's proven lower bound.
 //  3. The tie rule: the rows of the group are decided from the highest
 //     down, each left out whenever a cover of the smallest size remains
 //     without it: one found by exchanging it and another row of the present
@@ -71,6 +72,7 @@ private:
     bool SolveGroup(uint8_t* answer, int32_t* lowerBound);
     // Steps of SolveGroup.
     void FindFloor();
+    void DiveFromTheBest();
     void ProbeSizesFromFloor();
     void ImproveBest();
     bool ApplyTieRule(uint8_t* answer);
@@ -310,6 +312,21 @@ void CoverSearch::FindFloor() {
     TryHeuristic(bestSize_ - 1);
 }
 
+// Dives from the best cover for a smaller one, on the group reduced again,
+// while they find one: each starts from the new best, its reduced costs
+// first refreshed. Stops at a dive that finds none, at the floor, or when
+// the meter stops; the matrix is restored.
+void CoverSearch::DiveFromTheBest() {
+    int32_t mark = m_.Mark();
+    bool reduced = reductions_.Reduce();
+    while (reduced && floor_ < bestSize_ && !meter_.Stopped()) {
+        for (int32_t r = 0; r < m_.RowCount(); ++r) trial_[r] = best_[r] && m_.liveRows.Contains(r);
+        bounds_.Lagrangian(bestSize_ - m_.ChosenCount() - 1, kDeepLagrangianSteps);
+        if (!DiveByHeuristic(bestSize_ - 1)) break;
+    }
+    m_.UndoTo(mark);
+}
+
 void CoverSearch::ProbeSizesFromFloor() {
     while (floor_ < bestSize_ && !meter_.Stopped()) {
         meter_.BeginSlice(meter_.Budget() / kProbeSliceShare);
@@ -422,6 +439,7 @@ bool CoverSearch::SolveGroup(uint8_t* answer, int32_t* lowerBound) {
     FindFloor();
     m_.UndoTo(start);
     ProbeSizesFromFloor();
+    if (floor_ < bestSize_) DiveFromTheBest();
     if (floor_ < bestSize_) ImproveBest();
     // The size is proven when the floor reached it or the search ran out of
     // branches before the meter stopped it.
