@@ -38,7 +38,7 @@ int32_t CoverBounds::IndependentColumns() {
     int32_t maxDegree = 0;
     for (int32_t i = 0; i < live.Size(); ++i)
         if (m_.ColumnDegree(live.At(i)) > maxDegree) maxDegree = m_.ColumnDegree(live.At(i));
-    meter_.Spend(live.Size() + columns + maxDegree);
+    meter_.Spend(live.Size() + 2 * (columns + maxDegree));
     int32_t bound = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t d = 0; d <= maxDegree; ++d) bucketHead_[d] = -1;
@@ -175,6 +175,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     double step = 1.0;
     int sinceBetter = 0;
     int64_t entries = CompactLivePart();
+    meter_.Spend(entries + columnCount);
     for (int it = 0; it < iterations; ++it) {
         meter_.Spend(entries + kAscentColumnSteps * columnCount);
         // The bound for the present multipliers, and per column the rows of
@@ -230,7 +231,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     // Leave the best multipliers in place, with their reduced costs.
     for (int32_t i = 0; i < columnCount; ++i) multiplier_[columns.At(i)] = bestMultiplier_[i];
     for (int32_t i = 0; i < rowCount; ++i) reducedCost_[rows.At(i)] = reducedCost(i, bestMultiplier_.get());
-    meter_.Spend(entries);
+    meter_.Spend(start[rowCount]);
     return best;
 }
 
