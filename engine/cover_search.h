@@ -8,8 +8,8 @@
 // The work after which a search of more than kAlwaysExactRows rows stops and
 // keeps the best cover found so far, in steps of the search (a step is
 // defined in engine/cover_work.h). About 6 seconds on this project's
-// machines, at every chart size (5.5 to 6.2 seconds for random charts of
-// 1,300 to 14,500 rows).
+// machines, at every chart size (5.7 to 6.7 seconds for random charts of
+// 1,300 to 14,500 rows, within the spread of repeated runs).
 constexpr int64_t kCoverWorkBudget = INT64_C(5500000000);
 
 // Problems of up to this many rows are always searched to the end, whatever
