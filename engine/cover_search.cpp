@@ -128,7 +128,7 @@ private:
     StampMarks isFree_, ringColumns_;
     // TryHeuristic: the cover the heuristic found.
     std::unique_ptr<uint8_t[]> trial_;
-    // DiveByHeuristic: the live rows of that cover, least reduced cost first.
+    // DiveByHeuristic: the live rows it follows, least reduced cost first.
     std::unique_ptr<int32_t[]> diveRows_;
     // SplitIntoGroups: the breadth-first queue of columns.
     std::unique_ptr<int32_t[]> queue_;
@@ -167,10 +167,12 @@ bool CoverSearch::TryHeuristic(int32_t limit) {
     return true;
 }
 
-// Dives after the heuristic cover in trial_ (of the live part, just found
-// too large): in rounds, chooses the kDiveFixShareDivisor-th of its live
-// rows of least reduced cost (at least one), reduces and bounds what is
-// left, and tries the heuristic on it again. Stops when a cover of at most
+// Dives after the rows marked in trial_: the heuristic's cover of the live
+// part, just found too large, or the best cover's live rows (which need not
+// cover the live part: a dominated row of it may have gone). In rounds,
+// chooses the kDiveFixShareDivisor-th of the marked live rows of least
+// reduced cost (at least one), reduces and bounds what is left, and tries
+// the heuristic on it again. Stops when a cover of at most
 // limit rows in all is found (it becomes the best) or the bound rules one
 // out. The matrix is restored. Returns true when it found one.
 bool CoverSearch::DiveByHeuristic(int32_t limit) {
