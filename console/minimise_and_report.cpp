@@ -6,6 +6,21 @@
 #include "engine/generation_listing.h"
 #include "engine/prime_chart.h"
 
+namespace {
+
+// From this many terms on, the listing is written in the background while
+// it is made: its text is then some megabytes, next to which starting two
+// threads costs nothing, and below it the listing takes milliseconds.
+constexpr int64_t kBackgroundListingTerms = int64_t(1) << 15;
+
+int64_t ChainTerms(const ImplicantList& first) {
+    int64_t terms = 0;
+    for (const ImplicantList* g = &first; g != nullptr; g = g->next) terms += g->count;
+    return terms;
+}
+
+}  // namespace
+
 int MinimiseAndReport(Console& console, BoolFunction& f) {
     FILE* out = console.Out();
     ImplicantList list;
@@ -20,6 +35,7 @@ int MinimiseAndReport(Console& console, BoolFunction& f) {
     // The report and the console get the same listing, made once for both.
     {
         TextWriter both(file, out);
+        if (ChainTerms(list) >= kBackgroundListingTerms) both.WriteInBackground();
         PrintGenerations(list, both);
     }
     SolveCover(chart, list, f);

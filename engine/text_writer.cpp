@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/background_writer.h"
+
 namespace {
 // "00" to "99", two characters each.
 struct DigitPairs {
@@ -68,25 +70,61 @@ void TextWriter::Decimal(int32_t v) {
 }
 
 TextWriter::TextWriter(FILE* out, FILE* second) : out_(out), second_(second) {
-    buffer_ = new (std::nothrow) char[kLargeSize];
+    own_ = new (std::nothrow) char[kLargeSize];
     size_ = kLargeSize;
-    if (buffer_ == nullptr) {
-        buffer_ = small_;
+    if (own_ == nullptr) {
+        own_ = small_;
         size_ = kSmallSize;
     }
+    buffer_ = own_;
 }
 
 TextWriter::~TextWriter() {
     Flush();
-    if (buffer_ != small_) delete[] buffer_;
+    delete background_;  // waits until the streams have every piece
+    if (own_ != small_) delete[] own_;
+}
+
+bool TextWriter::WriteInBackground() {
+    if (background_ != nullptr) return true;
+    BackgroundWriter* writer = new (std::nothrow) BackgroundWriter;
+    if (writer == nullptr) return false;
+    if (!writer->Start(out_, second_)) {
+        delete writer;
+        return false;
+    }
+    Flush();
+    background_ = writer;
+    buffer_ = writer->Piece();
+    size_ = BackgroundWriter::kPieceBytes;
+    return true;
 }
 
 void TextWriter::Hand(const char* bytes, size_t length) {
+    if (background_ != nullptr) {
+        // The pieces are the writer's: a long text is copied into them.
+        while (length != 0) {
+            size_t part = length < size_ - used_ ? length : size_ - used_;
+            std::memcpy(buffer_ + used_, bytes, part);
+            used_ += part;
+            bytes += part;
+            length -= part;
+            if (used_ == size_) Flush();
+        }
+        return;
+    }
     if (out_ != nullptr) fwrite_unlocked(bytes, 1, length, out_);
     if (second_ != nullptr) fwrite_unlocked(bytes, 1, length, second_);
 }
 
 void TextWriter::Flush() {
-    if (used_ != 0) Hand(buffer_, used_);
+    if (used_ == 0) return;
+    if (background_ != nullptr) {
+        background_->Hand(used_);
+        used_ = 0;
+        buffer_ = background_->Piece();
+        return;
+    }
+    Hand(buffer_, used_);
     used_ = 0;
 }

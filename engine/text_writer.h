@@ -36,12 +36,15 @@ inline void CopyPadded(char* to, const char* from, size_t length) {
     for (size_t i = 0; i < length; i += kTextSlack) std::memcpy(to + i, from + i, kTextSlack);
 }
 
+class BackgroundWriter;
+
 // Collects listing text in a buffer of its own and hands it to the stream,
 // or to both of two streams, in large pieces; Flush and the destructor hand
 // over the rest. A null stream is left out. The buffer is kLargeSize bytes
 // from the heap, which lets the streams pass the pieces on without copying
-// them, or kSmallSize bytes of its own when the heap has none to give: the
-// text is the same either way.
+// them, or kSmallSize bytes of its own when the heap has none to give. A
+// long text may instead be written in the background (WriteInBackground).
+// The text is the same in every case.
 class TextWriter {
 public:
     explicit TextWriter(FILE* out, FILE* second = nullptr);
@@ -94,14 +97,23 @@ public:
     // Hands the buffered text to the streams.
     void Flush();
 
+    // From now on until destruction the pieces are written by a
+    // BackgroundWriter, a thread per stream, while the next ones are made;
+    // the streams must then be left to this writer. Returns true when that
+    // runs; false when its storage or threads cannot be had, and the text
+    // is then written as before.
+    bool WriteInBackground();
+
 private:
     static constexpr size_t kLargeSize = size_t(1) << 20;
     static constexpr size_t kSmallSize = size_t(1) << 14;
     void Hand(const char* bytes, size_t length);
     FILE* out_;
     FILE* second_;
-    char* buffer_;     // the heap's buffer, or small_
+    char* own_;        // the heap's buffer, or small_
+    char* buffer_;     // own_, or the background writer's piece
     size_t size_;
+    BackgroundWriter* background_ = nullptr;  // owned; null when writing directly
     size_t used_ = 0;
     char small_[kSmallSize];
 };
