@@ -1,16 +1,8 @@
 #include "engine/background_writer.h"
 
-#include <csignal>
-#include <initializer_list>
 #include <new>
 
-namespace {
-
-// A writer thread needs little more than the system's write: this much
-// stack keeps the address space of a run small.
-constexpr size_t kThreadStackBytes = size_t(256) << 10;
-
-}  // namespace
+#include "containers/background_thread.h"
 
 BackgroundWriter::~BackgroundWriter() {
     Finish();
@@ -25,35 +17,17 @@ bool BackgroundWriter::Start(FILE* first, FILE* second) {
     for (FILE* stream : given)
         if (stream != nullptr) streams_[count++] = stream;
     if (count == 0) return false;
-    ring_.reset(new (std::nothrow) char[kPieces * kPieceBytes]);
+    ring_.reset(new (std::nothrow) char[kPieces * (kPieceBytes + kPieceSlack)]);
     if (!ring_) return false;
     handed_ = 0;
     written_[0] = written_[1] = 0;
+    for (uint64_t& f : filled_) f = 0;
     closing_ = false;
-
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) {
-        ring_.reset();
-        return false;
-    }
-    pthread_attr_setstacksize(&attributes, kThreadStackBytes);
-    // Signals sent to the process stay with the thread that runs the
-    // program: the threads start with them blocked, and the caller's mask
-    // is put back after. The signals a write itself raises (a closed pipe,
-    // an oversized file) and those of faults act as they would in the
-    // program's own thread.
-    sigset_t blocked, before;
-    sigfillset(&blocked);
-    for (int own : {SIGPIPE, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
-        sigdelset(&blocked, own);
-    pthread_sigmask(SIG_BLOCK, &blocked, &before);
     for (int32_t s = 0; s < count; ++s) {
         seats_[s] = {this, s};
-        if (pthread_create(&thread_[s], &attributes, &BackgroundWriter::WriterMain, &seats_[s]) != 0) break;
+        if (!StartThread(&thread_[s], &BackgroundWriter::WriterMain, &seats_[s])) break;
         ++threads_;
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    pthread_attr_destroy(&attributes);
     if (threads_ == count) return true;
     // A stream without its thread: the others end, having written nothing.
     Finish();
@@ -72,9 +46,9 @@ void BackgroundWriter::WriteStream(int32_t stream) {
         while (written_[stream] == handed_ && !closing_) pthread_cond_wait(&changed_, &lock_);
         if (written_[stream] == handed_) break;  // closing, and all written
         uint64_t piece = written_[stream];
+        size_t length = length_[piece % kPieces];
         pthread_mutex_unlock(&lock_);
-        size_t slot = static_cast<size_t>(piece % kPieces);
-        if (length_[slot] != 0) fwrite_unlocked(ring_.get() + slot * kPieceBytes, 1, length_[slot], streams_[stream]);
+        if (length != 0) fwrite_unlocked(Buffer(piece), 1, length, streams_[stream]);
         pthread_mutex_lock(&lock_);
         written_[stream] = piece + 1;
         pthread_cond_broadcast(&changed_);
@@ -89,19 +63,27 @@ uint64_t BackgroundWriter::Slowest() const {
     return slowest;
 }
 
-char* BackgroundWriter::Piece() {
+uint64_t BackgroundWriter::NextPiece() {
     pthread_mutex_lock(&lock_);
-    while (handed_ - Slowest() >= static_cast<uint64_t>(kPieces)) pthread_cond_wait(&changed_, &lock_);
-    uint64_t piece = handed_;
+    uint64_t next = handed_;
     pthread_mutex_unlock(&lock_);
-    return ring_.get() + static_cast<size_t>(piece % kPieces) * kPieceBytes;
+    return next;
 }
 
-void BackgroundWriter::Hand(size_t length) {
-    length_[static_cast<size_t>(handed_ % kPieces)] = length;
+char* BackgroundWriter::PieceAt(uint64_t k) {
     pthread_mutex_lock(&lock_);
-    ++handed_;
-    pthread_cond_broadcast(&changed_);
+    while (k >= Slowest() + kPieces) pthread_cond_wait(&changed_, &lock_);
+    pthread_mutex_unlock(&lock_);
+    return Buffer(k);
+}
+
+void BackgroundWriter::Fill(uint64_t k, size_t length) {
+    pthread_mutex_lock(&lock_);
+    length_[k % kPieces] = length;
+    filled_[k % kPieces] = k + 1;
+    uint64_t before = handed_;
+    while (filled_[handed_ % kPieces] == handed_ + 1) ++handed_;
+    if (handed_ != before) pthread_cond_broadcast(&changed_);
     pthread_mutex_unlock(&lock_);
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "containers/new_array.h"
+#include "engine/background_writer.h"
+#include "engine/threads.h"
 
 namespace {
 
@@ -72,6 +74,15 @@ public:
         Bytes(", ", 2);
         Decimal(v);
     }
+
+    // Lays out the texts of the count terms just begun by their lengths,
+    // known ahead, so that they can be written in any order (TextAt).
+    void LayOut(const uint64_t* lengths, int32_t count) {
+        start_[0] = 0;
+        for (int32_t i = 0; i < count; ++i) start_[i + 1] = start_[i] + static_cast<size_t>(lengths[i]);
+        used_ = start_[count];
+    }
+    char* TextAt(int32_t i) { return text_.get() + start_[i]; }
 
     // The text of term i of the kept generation.
     const char* TextOf(int32_t i) const { return text_.get() + start_[i]; }
@@ -197,6 +208,52 @@ void PrintLineEnd(const Implicant* t, TextWriter& out) {
         out.Bytes("]\n", 2);
 }
 
+// The bytes of a line after its covered-states text.
+size_t LineEndLength(const Implicant* t) { return 4 + static_cast<size_t>(t->bits.bitCount) + (t->combined ? 6 : 2); }
+
+// A sink into memory that has room for the text, its length known ahead,
+// and kTextSlack bytes more for padded copies.
+struct SpanSink {
+    char* at;
+
+    void Bytes(const char* bytes, size_t length) {
+        std::memcpy(at, bytes, length);
+        at += length;
+    }
+    void PaddedBytes(const char* bytes, size_t length) {
+        if (length <= kPaddedCopyLimit)
+            CopyPadded(at, bytes, length);
+        else
+            std::memcpy(at, bytes, length);
+        at += length;
+    }
+    void Decimal(int32_t v) {
+        char digits[12];
+        char* end = digits + sizeof digits;
+        char* p = FormatDecimal(v, 1, end);
+        Bytes(p, static_cast<size_t>(end - p));
+    }
+    void SeparatorAndDecimal(int32_t v) {
+        at[0] = ',';
+        at[1] = ' ';
+        at += 2;
+        Decimal(v);
+    }
+    void LineEnd(const Implicant* t) {
+        std::memcpy(at, "\t-\t[", 4);
+        at += 4;
+        at += FormatPattern(t, at);
+        if (t->combined) {
+            std::memcpy(at, "] (*)\n", 6);
+            at += 6;
+        } else {
+            std::memcpy(at, "]\n", 2);
+            at += 2;
+        }
+    }
+};
+static_assert(kTextSlack <= BackgroundWriter::kPieceSlack, "padded copies stay inside a piece's slack");
+
 // The lengths of the covered-states texts of one generation's terms: a
 // generation-0 term's is its key's digits, a merged term's its parents' and
 // two for ", ". Known before a generation is written, they say whether its
@@ -214,6 +271,7 @@ public:
             return false;
         }
         total_ = 0;
+        longest_ = 0;
         for (int32_t i = 0; i < list.count; ++i) {
             const Implicant* t = list.TermAt(i);
             uint64_t n = 0;
@@ -225,6 +283,7 @@ public:
             }
             next[i] = n;
             total_ += n;
+            if (n > longest_) longest_ = n;
         }
         length_ = std::move(next);
         known_ = true;
@@ -232,11 +291,94 @@ public:
     }
     bool Known() const { return known_; }
     uint64_t Total() const { return total_; }
+    uint64_t Longest() const { return longest_; }
+    const uint64_t* Lengths() const { return length_.get(); }
 
 private:
     std::unique_ptr<uint64_t[]> length_;
     uint64_t total_ = 0;
+    uint64_t longest_ = 0;
     bool known_ = false;
+};
+
+// One generation's lines made by several threads at once, straight into
+// the pieces of the background writer: each thread takes the next run of
+// lines that fills a piece, makes it, and hands the piece over, so the
+// pieces reach the streams in line order. The covered-states texts are
+// also laid into next, when the generation is kept. Everything it uses is
+// allocated before, and it allocates nothing.
+class LinesTogether {
+public:
+    LinesTogether(const ImplicantList& list, int32_t g, const KeptTexts& kept, const ChunkLists& chunks,
+                  const TextLengths& lengths, KeptTexts* next, BackgroundWriter& pieces)
+        : list_(list), g_(g), kept_(kept), chunks_(chunks), lengths_(lengths.Lengths()), next_(next),
+          pieces_(pieces), piece_(pieces.NextPiece()) {}
+    ~LinesTogether() { pthread_mutex_destroy(&lock_); }
+
+    // Whether every line fits a piece, as this way needs.
+    static bool Fits(const ImplicantList& list, const TextLengths& lengths) {
+        if (!lengths.Known() || list.count == 0) return false;
+        return lengths.Longest() + LineEndLength(list.TermAt(0)) + 4 <= BackgroundWriter::kPieceBytes;
+    }
+
+    void Run() { RunTogether(kListingHelpers, &LinesTogether::Work, this); }
+
+private:
+    static void Work(void* self) { static_cast<LinesTogether*>(self)->MakePieces(); }
+
+    // Takes the next run of lines, [*first, *end), that fills a piece, and
+    // that piece's number; false when none is left.
+    bool Take(int32_t* first, int32_t* end, uint64_t* piece) {
+        pthread_mutex_lock(&lock_);
+        int32_t i = next_line_;
+        size_t bytes = 0;
+        while (i < list_.count) {
+            size_t line = static_cast<size_t>(lengths_[i]) + LineEndLength(list_.TermAt(i));
+            if (bytes + line > BackgroundWriter::kPieceBytes) break;
+            bytes += line;
+            ++i;
+        }
+        *first = next_line_;
+        *end = i;
+        *piece = piece_;
+        bool taken = i > next_line_;
+        if (taken) {
+            next_line_ = i;
+            ++piece_;
+        }
+        pthread_mutex_unlock(&lock_);
+        return taken;
+    }
+
+    void MakePieces() {
+        int32_t first = 0, end = 0;
+        uint64_t piece = 0;
+        while (Take(&first, &end, &piece)) {
+            char* start = pieces_.PieceAt(piece);
+            SpanSink out{start};
+            for (int32_t i = first; i < end; ++i) {
+                PrefetchChunks(chunks_, i, end, kept_);
+                const Implicant* t = list_.TermAt(i);
+                char* states = out.at;
+                PrintStates(t, i, g_, kept_, chunks_, out);
+                if (next_ != nullptr) std::memcpy(next_->TextAt(i), states, static_cast<size_t>(out.at - states));
+                out.LineEnd(t);
+            }
+            pieces_.Fill(piece, static_cast<size_t>(out.at - start));
+        }
+    }
+
+    const ImplicantList& list_;
+    int32_t g_;
+    const KeptTexts& kept_;
+    const ChunkLists& chunks_;
+    const uint64_t* lengths_;
+    KeptTexts* next_;
+    BackgroundWriter& pieces_;
+    // Guarded by lock_: the first line not yet taken and its piece.
+    pthread_mutex_t lock_ = PTHREAD_MUTEX_INITIALIZER;
+    int32_t next_line_ = 0;
+    uint64_t piece_;
 };
 
 }  // namespace
@@ -263,7 +405,13 @@ void PrintGenerationsKeeping(const ImplicantList& first, size_t budget, TextWrit
         bool fits = lengths.Advance(*list, g) && lengths.Total() <= room;
         bool keeping = fits && next.Begin(list->count, static_cast<size_t>(lengths.Total()));
         if (kept.generation < 0 || !chunks.Build(*list, g - kept.generation, before, budget / 2)) chunks.Drop();
-        for (int32_t i = 0; i < list->count; ++i) {
+        BackgroundWriter* pieces = LinesTogether::Fits(*list, lengths) ? out.Pieces() : nullptr;
+        if (pieces != nullptr) {
+            if (keeping) next.LayOut(lengths.Lengths(), list->count);
+            LinesTogether lines(*list, g, kept, chunks, lengths, keeping ? &next : nullptr, *pieces);
+            lines.Run();
+        }
+        for (int32_t i = 0; pieces == nullptr && i < list->count; ++i) {
             const Implicant* t = list->TermAt(i);
             PrefetchChunks(chunks, i, list->count, kept);
             if (keeping) {

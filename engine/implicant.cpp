@@ -130,7 +130,7 @@ constexpr NibblePatterns kNibbles;
 
 }  // namespace
 
-void PrintPattern(const Implicant* t, TextWriter& out) {
+size_t FormatPattern(const Implicant* t, char* into) {
     int32_t n = t->bits.bitCount;
     if (n <= 32) {
         // Four variables at a time into a piece that starts with the
@@ -142,7 +142,19 @@ void PrintPattern(const Implicant* t, TextWriter& out) {
             uint32_t index = (((mask >> (4 * i)) & 15u) << 4) | ((bits >> (4 * i)) & 15u);
             std::memcpy(piece + 4 * (nibbles - 1 - i), kNibbles.text[index], 4);
         }
-        out.Bytes(piece + (4 * nibbles - n), static_cast<size_t>(n));
+        std::memcpy(into, piece + (4 * nibbles - n), static_cast<size_t>(n));
+        return static_cast<size_t>(n);
+    }
+    for (int32_t v = n - 1; v >= 0; --v)
+        *into++ = t->mask.Get(v) == 0 ? '-' : (t->bits.Get(v) == 1 ? '1' : '0');
+    return static_cast<size_t>(n);
+}
+
+void PrintPattern(const Implicant* t, TextWriter& out) {
+    int32_t n = t->bits.bitCount;
+    if (n <= 32) {
+        char piece[32];
+        out.Bytes(piece, FormatPattern(t, piece));
         return;
     }
     for (int32_t v = n - 1; v >= 0; --v) {

@@ -64,6 +64,9 @@ Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mas
 // Writes the pattern text: one character per variable from the highest
 // down, "-" where eliminated, else "0" or "1".
 void PrintPattern(const Implicant* t, TextWriter& out);
+// The same into memory with room for it; returns its length, the number
+// of variables.
+size_t FormatPattern(const Implicant* t, char* into);
 // Writes the covered-states text: the states of the left subtree, ", ", the
 // states of the right subtree; a generation-0 term writes its key.
 void PrintMinterms(const Implicant* t, TextWriter& out);

@@ -95,21 +95,31 @@ bool TextWriter::WriteInBackground() {
     }
     Flush();
     background_ = writer;
-    buffer_ = writer->Piece();
-    size_ = BackgroundWriter::kPieceBytes;
+    // Resumes at the writer's first piece.
+    size_ = 0;
+    Flush();
     return true;
+}
+
+BackgroundWriter* TextWriter::Pieces() {
+    if (background_ == nullptr) return nullptr;
+    if (used_ != 0) background_->Fill(piece_, used_);
+    // Empty: the next piece of text resumes after the ones filled meanwhile.
+    used_ = 0;
+    size_ = 0;
+    return background_;
 }
 
 void TextWriter::Hand(const char* bytes, size_t length) {
     if (background_ != nullptr) {
         // The pieces are the writer's: a long text is copied into them.
         while (length != 0) {
+            if (used_ == size_) Flush();
             size_t part = length < size_ - used_ ? length : size_ - used_;
             std::memcpy(buffer_ + used_, bytes, part);
             used_ += part;
             bytes += part;
             length -= part;
-            if (used_ == size_) Flush();
         }
         return;
     }
@@ -118,13 +128,21 @@ void TextWriter::Hand(const char* bytes, size_t length) {
 }
 
 void TextWriter::Flush() {
-    if (used_ == 0) return;
     if (background_ != nullptr) {
-        background_->Hand(used_);
+        if (used_ != 0) {
+            background_->Fill(piece_, used_);
+            ++piece_;
+        } else if (size_ == 0) {
+            piece_ = background_->NextPiece();
+        } else {
+            return;
+        }
+        buffer_ = background_->PieceAt(piece_);
+        size_ = BackgroundWriter::kPieceBytes;
         used_ = 0;
-        buffer_ = background_->Piece();
         return;
     }
+    if (used_ == 0) return;
     Hand(buffer_, used_);
     used_ = 0;
 }

@@ -103,6 +103,12 @@ public:
     // runs; false when its storage or threads cannot be had, and the text
     // is then written as before.
     bool WriteInBackground();
+    // For making text straight into the background writer's pieces, from
+    // any number of threads: hands over what is buffered and returns that
+    // writer, or null when there is none. The pieces to fill start at its
+    // NextPiece(), and must all be filled, in order of their numbers or
+    // not, before this writer is used again; it then goes on after them.
+    BackgroundWriter* Pieces();
 
 private:
     static constexpr size_t kLargeSize = size_t(1) << 20;
@@ -114,6 +120,7 @@ private:
     char* buffer_;     // own_, or the background writer's piece
     size_t size_;
     BackgroundWriter* background_ = nullptr;  // owned; null when writing directly
+    uint64_t piece_ = 0;                      // the background piece buffer_ is
     size_t used_ = 0;
     char small_[kSmallSize];
 };

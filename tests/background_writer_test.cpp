@@ -125,32 +125,73 @@ TEST(BackgroundWriter, FailedAllocationsWriteTheSameTextDirectly) {
     }
 }
 
-TEST(BackgroundWriter, ListingEqualsWalkedListing) {
-    // A listing several rings long, made while its pieces are written.
-    std::mt19937 rng(99);
-    BoolFunction f;
-    MakeFunction(f, 14, RandomOutputs(rng, 14, 0.7, 0.2));
-    ImplicantList list;
-    ASSERT_EQ(BuildGenerationZero(list, f), 1);
-    ASSERT_EQ(ReduceChain(list), 1);
+std::string Plain(const ImplicantList& list) {
+    return Capture([](const void* p, FILE* out) {
+        TextWriter writer(out);
+        PrintGenerationsPlain(*static_cast<const ImplicantList*>(p), writer);
+    }, &list);
+}
+
+// The listing made in the background with room for keptBytes of kept
+// texts, as both streams get it.
+void BackgroundListing(const ImplicantList& list, size_t keptBytes, std::string* first, std::string* second) {
     FILE* a = std::tmpfile();
     FILE* b = std::tmpfile();
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     {
         TextWriter both(a, b);
-        ASSERT_TRUE(both.WriteInBackground());
-        PrintGenerations(list, both);
+        both.WriteInBackground();
+        PrintGenerationsKeeping(list, keptBytes, both);
     }
-    std::string plain = Capture([](const void* p, FILE* out) {
-        TextWriter writer(out);
-        PrintGenerationsPlain(*static_cast<const ImplicantList*>(p), writer);
-    }, &list);
-    EXPECT_GT(plain.size(), 2 * BackgroundWriter::kPieces * BackgroundWriter::kPieceBytes);
-    EXPECT_TRUE(ReadBack(a) == plain);
-    EXPECT_TRUE(ReadBack(b) == plain);
+    *first = ReadBack(a);
+    *second = ReadBack(b);
     std::fclose(a);
     std::fclose(b);
+}
+
+TEST(BackgroundWriter, ListingEqualsWalkedListing) {
+    // A listing several rings long, its lines made by several threads
+    // while the pieces are written: with kept texts of no bytes (every term
+    // walked), of some (some generations kept) and of plenty.
+    std::mt19937 rng(99);
+    BoolFunction f;
+    MakeFunction(f, 14, RandomOutputs(rng, 14, 0.7, 0.2));
+    ImplicantList list;
+    ASSERT_EQ(BuildGenerationZero(list, f), 1);
+    ASSERT_EQ(ReduceChain(list), 1);
+    std::string plain = Plain(list);
+    EXPECT_GT(plain.size(), 2 * BackgroundWriter::kPieces * BackgroundWriter::kPieceBytes);
+    for (size_t keptBytes : {size_t(0), size_t(1) << 16, size_t(4) << 20, size_t(1) << 28}) {
+        std::string first, second;
+        BackgroundListing(list, keptBytes, &first, &second);
+        EXPECT_TRUE(first == plain) << keptBytes;
+        EXPECT_TRUE(second == plain) << keptBytes;
+    }
+}
+
+TEST(BackgroundWriter, ListingWithFailedAllocationsIsTheSame) {
+    // Whatever storage is missing, the listing's text is the same: without
+    // the background writer, the lengths, the kept texts or the lists.
+    std::mt19937 rng(5);
+    BoolFunction f;
+    MakeFunction(f, 12, RandomOutputs(rng, 12, 0.6, 0.1));
+    ImplicantList list;
+    ASSERT_EQ(BuildGenerationZero(list, f), 1);
+    ASSERT_EQ(ReduceChain(list), 1);
+    std::string plain = Plain(list);
+    for (long nth = 1;; ++nth) {
+        std::string first, second;
+        bool fired = false;
+        {
+            test_alloc::FailGuard fail(nth);
+            BackgroundListing(list, size_t(1) << 24, &first, &second);
+            fired = test_alloc::Fired();
+        }
+        EXPECT_TRUE(first == plain) << nth;
+        EXPECT_TRUE(second == plain) << nth;
+        if (!fired) break;
+    }
 }
 
 }  // namespace
