@@ -3,6 +3,7 @@
 #include <new>
 
 #include "containers/large_pages.h"
+#include "containers/prefault.h"
 
 void* FixedPool::Allocate() {
     if (free_ != nullptr) {
@@ -28,6 +29,7 @@ bool FixedPool::AddBlock(size_t bytes) {
     unsigned char* block = new (std::nothrow) unsigned char[bytes];
     if (block == nullptr) return false;
     if (bytes >= kLargePageBlockBytes) AdviseLargePages(block, bytes);
+    if (bytes >= kPrefaultBlockBytes) PrefaultInBackground(block, bytes);
     *reinterpret_cast<void**>(block) = blocks_;
     blocks_ = block;
     unused_ = block + 8;
@@ -41,6 +43,7 @@ void FixedPool::Release(void* cell) {
     *static_cast<void**>(cell) = free_;
     free_ = cell;
     if (--live_ != 0) return;
+    FinishPrefault();
     while (blocks_ != nullptr) {
         void* next = *static_cast<void**>(blocks_);
         delete[] static_cast<unsigned char*>(blocks_);

@@ -11,9 +11,10 @@
 // Blocks grow with the pool: each new one is a kGrowthShare-th of what the
 // pool holds, from kBlockBytes up to kLargestBlockBytes, so that millions
 // of cells take a few large blocks, which the system may back with large
-// pages. Cells are carved in order, so the untouched rest of the newest
-// block takes address space but no memory. When a large block cannot be
-// had, one of kBlockBytes is tried before Allocate gives up.
+// pages. Cells are carved in order; a large block's pages are brought in
+// ahead of them, so a pool's memory is its blocks, the newest in full.
+// When a large block cannot be had, one of kBlockBytes is tried before
+// Allocate gives up.
 class FixedPool {
 public:
     // cellSize is rounded up to a multiple of 8 bytes.
@@ -34,6 +35,10 @@ private:
     // Blocks from this size on are offered to the system for large pages
     // (two of 2 MB fit in one wherever it starts).
     static constexpr size_t kLargePageBlockBytes = size_t(4) << 20;
+    // Blocks from this size on have their pages brought in by a thread of
+    // their own while the first cells are used (containers/prefault.h):
+    // below it the block is used up before that thread would be under way.
+    static constexpr size_t kPrefaultBlockBytes = size_t(256) << 10;
 
     // Allocates a block of the given size and makes it the newest; false
     // when it cannot be had.
