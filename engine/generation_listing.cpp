@@ -1,5 +1,6 @@
 #include "engine/generation_listing.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,6 +11,13 @@
 #include "engine/threads.h"
 
 namespace {
+
+// The terms a thread takes at a time where a generation's terms are gone
+// through by several (see ForRangesTogether), and the fewest terms for
+// which a generation is: below it, starting threads costs more than they
+// save.
+constexpr int32_t kTermsPerRange = 4096;
+constexpr int32_t kTermsForHelpers = 16384;
 
 // The covered-states texts of every term of one generation, kept so that
 // later generations can copy them: term i's text is
@@ -131,9 +139,9 @@ public:
 
     // Makes the lists of list's terms, depth generations after the kept
     // one, from before (the lists of the generation before, unless that is
-    // the kept one). Returns false, making none, when they would take more
-    // than limitBytes or storage is short.
-    bool Build(const ImplicantList& list, int32_t d, const ChunkLists& before, size_t limitBytes) {
+    // the kept one), with up to helpers more threads. Returns false, making
+    // none, when they would take more than limitBytes or storage is short.
+    bool Build(const ImplicantList& list, int32_t d, const ChunkLists& before, size_t limitBytes, int32_t helpers) {
         Drop();
         if (d < 1 || d > 20 || (d > 1 && before.depth != d - 1)) return false;
         size_t width = size_t(1) << d;
@@ -141,21 +149,24 @@ public:
         chunks_ = NewArray<int32_t>(static_cast<int64_t>(list.count) * static_cast<int64_t>(width));
         if (!chunks_) return false;
         size_t half = width / 2;
-        for (int32_t i = 0; i < list.count; ++i) {
-            if (i + kParentsAhead < list.count) {
-                __builtin_prefetch(list.TermAt(i + kParentsAhead)->left);
-                __builtin_prefetch(list.TermAt(i + kParentsAhead)->right);
+        auto make = [&](int32_t first, int32_t end) {
+            for (int32_t i = first; i < end; ++i) {
+                if (i + kParentsAhead < end) {
+                    __builtin_prefetch(list.TermAt(i + kParentsAhead)->left);
+                    __builtin_prefetch(list.TermAt(i + kParentsAhead)->right);
+                }
+                const Implicant* t = list.TermAt(i);
+                int32_t* into = chunks_.get() + static_cast<size_t>(i) * width;
+                if (d == 1) {
+                    into[0] = t->left->index;
+                    into[1] = t->right->index;
+                } else {
+                    std::memcpy(into, before.Of(t->left->index), half * sizeof(int32_t));
+                    std::memcpy(into + half, before.Of(t->right->index), half * sizeof(int32_t));
+                }
             }
-            const Implicant* t = list.TermAt(i);
-            int32_t* into = chunks_.get() + static_cast<size_t>(i) * width;
-            if (d == 1) {
-                into[0] = t->left->index;
-                into[1] = t->right->index;
-            } else {
-                std::memcpy(into, before.Of(t->left->index), half * sizeof(int32_t));
-                std::memcpy(into + half, before.Of(t->right->index), half * sizeof(int32_t));
-            }
-        }
+        };
+        ForRangesTogether(helpers, list.count, kTermsPerRange, make);
         depth = d;
         return true;
     }
@@ -208,9 +219,6 @@ void PrintLineEnd(const Implicant* t, TextWriter& out) {
         out.Bytes("]\n", 2);
 }
 
-// The bytes of a line after its covered-states text.
-size_t LineEndLength(const Implicant* t) { return 4 + static_cast<size_t>(t->bits.bitCount) + (t->combined ? 6 : 2); }
-
 // A sink into memory that has room for the text, its length known ahead,
 // and kTextSlack bytes more for padded copies.
 struct SpanSink {
@@ -261,30 +269,40 @@ static_assert(kTextSlack <= BackgroundWriter::kPieceSlack, "padded copies stay i
 class TextLengths {
 public:
     // Computes the lengths of list's terms from those of the generation
-    // before (this object's present contents). Returns false when storage
-    // is short; the lengths are then unknown.
-    bool Advance(const ImplicantList& list, int32_t g) {
+    // before (this object's present contents), with up to helpers more
+    // threads. Returns false when storage is short; the lengths are then
+    // unknown.
+    bool Advance(const ImplicantList& list, int32_t g, int32_t helpers) {
         std::unique_ptr<uint64_t[]> next = NewArray<uint64_t>(list.count);
         if (!next || (g > 0 && !known_)) {
             known_ = false;
             length_.reset();
             return false;
         }
-        total_ = 0;
-        longest_ = 0;
-        for (int32_t i = 0; i < list.count; ++i) {
-            const Implicant* t = list.TermAt(i);
-            uint64_t n = 0;
-            if (g == 0) {
-                char digits[12];
-                n = static_cast<uint64_t>(digits + sizeof digits - FormatDecimal(t->key, 1, digits + sizeof digits));
-            } else {
-                n = length_[t->left->index] + 2 + length_[t->right->index];
+        std::atomic<uint64_t> total{0}, longest{0};
+        auto measure = [&](int32_t first, int32_t end) {
+            uint64_t sum = 0, most = 0;
+            for (int32_t i = first; i < end; ++i) {
+                const Implicant* t = list.TermAt(i);
+                uint64_t n = 0;
+                if (g == 0) {
+                    char digits[12];
+                    n = static_cast<uint64_t>(digits + sizeof digits - FormatDecimal(t->key, 1, digits + sizeof digits));
+                } else {
+                    n = length_[t->left->index] + 2 + length_[t->right->index];
+                }
+                next[i] = n;
+                sum += n;
+                if (n > most) most = n;
             }
-            next[i] = n;
-            total_ += n;
-            if (n > longest_) longest_ = n;
-        }
+            total.fetch_add(sum, std::memory_order_relaxed);
+            uint64_t seen = longest.load(std::memory_order_relaxed);
+            while (most > seen && !longest.compare_exchange_weak(seen, most, std::memory_order_relaxed)) {
+            }
+        };
+        ForRangesTogether(helpers, list.count, kTermsPerRange, measure);
+        total_ = total.load();
+        longest_ = longest.load();
         length_ = std::move(next);
         known_ = true;
         return true;
@@ -312,13 +330,14 @@ public:
     LinesTogether(const ImplicantList& list, int32_t g, const KeptTexts& kept, const ChunkLists& chunks,
                   const TextLengths& lengths, KeptTexts* next, BackgroundWriter& pieces)
         : list_(list), g_(g), kept_(kept), chunks_(chunks), lengths_(lengths.Lengths()), next_(next),
-          pieces_(pieces), piece_(pieces.NextPiece()) {}
+          pieces_(pieces), longestLineEnd_(list.count > 0 ? LongestLineEnd(list.TermAt(0)) : 0),
+          piece_(pieces.NextPiece()) {}
     ~LinesTogether() { pthread_mutex_destroy(&lock_); }
 
     // Whether every line fits a piece, as this way needs.
     static bool Fits(const ImplicantList& list, const TextLengths& lengths) {
         if (!lengths.Known() || list.count == 0) return false;
-        return lengths.Longest() + LineEndLength(list.TermAt(0)) + 4 <= BackgroundWriter::kPieceBytes;
+        return lengths.Longest() + LongestLineEnd(list.TermAt(0)) <= BackgroundWriter::kPieceBytes;
     }
 
     void Run() { RunTogether(kListingHelpers, &LinesTogether::Work, this); }
@@ -326,14 +345,19 @@ public:
 private:
     static void Work(void* self) { static_cast<LinesTogether*>(self)->MakePieces(); }
 
-    // Takes the next run of lines, [*first, *end), that fills a piece, and
-    // that piece's number; false when none is left.
+    // A line's end is at most this long: the terms of a generation have
+    // the same variables, and a merged term's end is the longer one.
+    static size_t LongestLineEnd(const Implicant* t) { return 4 + static_cast<size_t>(t->bits.bitCount) + 6; }
+
+    // Takes the next run of lines, [*first, *end), that is sure to fit a
+    // piece, and that piece's number; false when none is left. Lines are
+    // counted at their longest end, so that taking reads no term.
     bool Take(int32_t* first, int32_t* end, uint64_t* piece) {
         pthread_mutex_lock(&lock_);
         int32_t i = next_line_;
         size_t bytes = 0;
         while (i < list_.count) {
-            size_t line = static_cast<size_t>(lengths_[i]) + LineEndLength(list_.TermAt(i));
+            size_t line = static_cast<size_t>(lengths_[i]) + longestLineEnd_;
             if (bytes + line > BackgroundWriter::kPieceBytes) break;
             bytes += line;
             ++i;
@@ -375,6 +399,7 @@ private:
     const uint64_t* lengths_;
     KeptTexts* next_;
     BackgroundWriter& pieces_;
+    size_t longestLineEnd_;
     // Guarded by lock_: the first line not yet taken and its piece.
     pthread_mutex_t lock_ = PTHREAD_MUTEX_INITIALIZER;
     int32_t next_line_ = 0;
@@ -402,9 +427,12 @@ void PrintGenerationsKeeping(const ImplicantList& first, size_t budget, TextWrit
         // The kept texts and the new ones share the budget: a generation is
         // kept when its texts fit beside the ones they are copied from.
         size_t room = budget > kept.Used() ? budget - kept.Used() : 0;
-        bool fits = lengths.Advance(*list, g) && lengths.Total() <= room;
+        // Big generations of a listing written in the background are gone
+        // through by several threads.
+        int32_t helpers = out.InBackground() && list->count >= kTermsForHelpers ? kListingHelpers : 0;
+        bool fits = lengths.Advance(*list, g, helpers) && lengths.Total() <= room;
         bool keeping = fits && next.Begin(list->count, static_cast<size_t>(lengths.Total()));
-        if (kept.generation < 0 || !chunks.Build(*list, g - kept.generation, before, budget / 2)) chunks.Drop();
+        if (kept.generation < 0 || !chunks.Build(*list, g - kept.generation, before, budget / 2, helpers)) chunks.Drop();
         BackgroundWriter* pieces = LinesTogether::Fits(*list, lengths) ? out.Pieces() : nullptr;
         if (pieces != nullptr) {
             if (keeping) next.LayOut(lengths.Lengths(), list->count);

@@ -109,6 +109,8 @@ public:
     // NextPiece(), and must all be filled, in order of their numbers or
     // not, before this writer is used again; it then goes on after them.
     BackgroundWriter* Pieces();
+    // Whether the text is written in the background.
+    bool InBackground() const { return background_ != nullptr; }
 
 private:
     static constexpr size_t kLargeSize = size_t(1) << 20;

@@ -1,6 +1,7 @@
 #ifndef TARVOLIN_ENGINE_THREADS_H
 #define TARVOLIN_ENGINE_THREADS_H
 
+#include <atomic>
 #include <cstdint>
 
 // Runs work(argument) on the calling thread and on up to helpers more
@@ -9,6 +10,33 @@
 // work must share itself out (each call takes what is left to do) and
 // allocate nothing. Returns how many helper threads ran.
 int32_t RunTogether(int32_t helpers, void (*work)(void*), void* argument);
+
+// Calls body(first, end) for consecutive ranges of at most block items
+// that together make [0, count), on the calling thread and up to helpers
+// more at once, as RunTogether does; returns when every range is done.
+// body may be called for any ranges in any order, and must allocate
+// nothing.
+template <typename Body>
+void ForRangesTogether(int32_t helpers, int32_t count, int32_t block, Body& body) {
+    struct Ranges {
+        Body* body;
+        int32_t count, block;
+        std::atomic<int32_t> next{0};
+        static void Work(void* self) {
+            Ranges* r = static_cast<Ranges*>(self);
+            for (;;) {
+                int32_t first = r->next.fetch_add(r->block, std::memory_order_relaxed);
+                if (first >= r->count) return;
+                int32_t end = r->count - first < r->block ? r->count : first + r->block;
+                (*r->body)(first, end);
+            }
+        }
+    } ranges;
+    ranges.body = &body;
+    ranges.count = count;
+    ranges.block = block;
+    RunTogether(helpers, &Ranges::Work, &ranges);
+}
 
 // The most helpers RunTogether is asked for: the listing's text is made
 // from reads that wait on memory, which a few threads overlap well, and
