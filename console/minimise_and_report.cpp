@@ -6,21 +6,6 @@
 #include "engine/generation_listing.h"
 #include "engine/prime_chart.h"
 
-namespace {
-
-// From this many terms on, the listing is written in the background while
-// it is made: its text is then some megabytes, next to which starting two
-// threads costs nothing, and below it the listing takes milliseconds.
-constexpr int64_t kBackgroundListingTerms = int64_t(1) << 15;
-
-int64_t ChainTerms(const ImplicantList& first) {
-    int64_t terms = 0;
-    for (const ImplicantList* g = &first; g != nullptr; g = g->next) terms += g->count;
-    return terms;
-}
-
-}  // namespace
-
 int MinimiseAndReport(Console& console, BoolFunction& f) {
     FILE* out = console.Out();
     ImplicantList list;
@@ -31,12 +16,13 @@ int MinimiseAndReport(Console& console, BoolFunction& f) {
     int reportOk = report.Open();
     FILE* file = report.Stream();
     if (file != nullptr) PrintFunctionTable(f, file);
-    if (!ReduceChain(list)) chart.incomplete = 1;
-    // The report and the console get the same listing, made once for both.
+    // The report and the console get the same listing, made once for both,
+    // and for a long chain written while the chain grows.
     {
         TextWriter both(file, out);
-        if (ChainTerms(list) >= kBackgroundListingTerms) both.WriteInBackground();
-        PrintGenerations(list, both);
+        GrowingListing listing(both);
+        if (!ReduceChain(list, &listing)) chart.incomplete = 1;
+        listing.Finish(list);
     }
     SolveCover(chart, list, f);
     {

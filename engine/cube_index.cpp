@@ -116,12 +116,13 @@ uint32_t CubeIndex::PackedValues(uint32_t bits, uint32_t mask) {
 bool CubeIndex::Reset(int32_t n) { return Reset(n, -1, -1); }
 
 bool CubeIndex::Reset(int32_t n, int32_t varCount, int32_t eliminated) {
-    // Storage of the same kind that is large enough is kept: pages already
-    // in use cost nothing to fill again. What is too small, or of the other
-    // layout, is freed before anything new is allocated.
+    // Storage of the same kind that is large enough, and not too large
+    // (kKeptStorageFactor), is kept: pages already in use cost nothing to
+    // fill again. What is too small or too large, or of the other layout,
+    // is freed before anything new is allocated.
     count_ = 0;
     int32_t keys = n > 0 ? n : 1;
-    if (keyCapacity_ < keys) {
+    if (keyCapacity_ < keys || keyCapacity_ > kKeptStorageFactor * keys) {
         keys_.reset();
         keyCapacity_ = 0;
         keys_ = NewArray<uint64_t>(keys);
@@ -141,7 +142,7 @@ bool CubeIndex::Reset(int32_t n, int32_t varCount, int32_t eliminated) {
     shapeRank_.reset();
     shapeCapacity_ = rankCapacity_ = 0;
     int64_t slots = SlotsFor(n);
-    if (slotCapacity_ >= slots) return UseSlots(slots);
+    if (slotCapacity_ >= slots && slotCapacity_ <= kKeptStorageFactor * slots) return UseSlots(slots);
     slotData_.reset();
     slots_ = slotCapacity_ = 0;
     if (!AllocateSlots(slots)) {
@@ -156,7 +157,7 @@ bool CubeIndex::ReuseShapeTable(int32_t varCount, int32_t eliminated, int32_t n)
     int64_t entries = ShapeCubes(varCount, eliminated);
     if (entries > kShapeEntriesPerCube * (n > 0 ? static_cast<int64_t>(n) : 1) || entries > INT32_MAX) return false;
     int64_t masks = int64_t(1) << varCount;
-    if (rankCapacity_ < masks || shapeCapacity_ < entries) {
+    if (rankCapacity_ < masks || shapeCapacity_ < entries || shapeCapacity_ > kKeptStorageFactor * entries) {
         shapeRank_.reset();
         shapeTable_.reset();
         shapeCapacity_ = rankCapacity_ = 0;

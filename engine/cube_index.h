@@ -89,6 +89,10 @@ public:
     // The shape table numbers every mask of varCount variables; up to this
     // many variables those numbers (4 bytes each) take at most 4 MB.
     static constexpr int32_t kMaxShapeVariables = 20;
+    // Storage more than this many times what a Reset needs is given back
+    // rather than kept: a long chain's later generations are much shorter
+    // than its largest, and its listing, written meanwhile, needs the room.
+    static constexpr int64_t kKeptStorageFactor = 2;
 
 private:
     static uint64_t Hash(uint64_t key) {

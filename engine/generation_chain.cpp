@@ -218,7 +218,7 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
     return 1;
 }
 
-int ReduceChain(ImplicantList& first) {
+int ReduceChain(ImplicantList& first, GenerationObserver* observer) {
     // One index of each generation serves both the search for a pair and
     // the combining, and the index of the merged cubes that the combining
     // builds is the next generation's. Without an index both steps take the
@@ -231,6 +231,7 @@ int ReduceChain(ImplicantList& first) {
         if (indexOrNull == nullptr && g->count > kPlainListLimit) return 0;
         if (!HasAdjacentPair(*g, indexOrNull)) return 1;
         if (!CombineGeneration(*g, indexOrNull, &nextIndex)) return 0;
+        if (observer != nullptr) observer->Combined(*g);
         // The index of this generation becomes the next one's storage.
         index.Swap(nextIndex);
         indexed = g->next != nullptr && index.Count() == g->next->count;

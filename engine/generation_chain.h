@@ -49,12 +49,24 @@ int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull);
 // When nextIndex is given, it is left holding the cubes of list.next in list
 // order, or nothing when its storage ran short.
 int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex = nullptr);
+// Told of each generation of a chain being reduced once the next one has
+// been made from it: its terms and their marks are then final.
+class GenerationObserver {
+public:
+    virtual void Combined(const ImplicantList& generation) = 0;
+
+protected:
+    ~GenerationObserver() = default;
+};
+
 // Grows the chain from generation 0 until a generation has no adjacent pair
 // or storage runs short. Returns 1 when the chain is complete, 0 when a
 // shortage stopped it: a combining step failed, or a generation could not be
 // indexed and is too long for the plain way (more than kPlainListLimit
-// terms). The chain then ends with the generation being built.
-int ReduceChain(ImplicantList& first);
+// terms). The chain then ends with the generation being built. The
+// observer, when given, is told of every generation combined in full, in
+// order, from the first.
+int ReduceChain(ImplicantList& first, GenerationObserver* observer = nullptr);
 
 // The longest list for which a shortage of index storage falls back to the
 // plain way (every pair tested, every merge compared with the next list):

@@ -327,12 +327,13 @@ private:
 // allocated before, and it allocates nothing.
 class LinesTogether {
 public:
-    LinesTogether(const ImplicantList& list, int32_t g, const KeptTexts& kept, const ChunkLists& chunks,
-                  const TextLengths& lengths, KeptTexts* next, BackgroundWriter& pieces)
-        : list_(list), g_(g), kept_(kept), chunks_(chunks), lengths_(lengths.Lengths()), next_(next),
-          pieces_(pieces), longestLineEnd_(list.count > 0 ? LongestLineEnd(list.TermAt(0)) : 0),
-          piece_(pieces.NextPiece()) {}
-    ~LinesTogether() { pthread_mutex_destroy(&lock_); }
+    LinesTogether() = default;
+    ~LinesTogether() {
+        crew_.Join();
+        pthread_mutex_destroy(&lock_);
+    }
+    LinesTogether(const LinesTogether&) = delete;
+    LinesTogether& operator=(const LinesTogether&) = delete;
 
     // Whether every line fits a piece, as this way needs.
     static bool Fits(const ImplicantList& list, const TextLengths& lengths) {
@@ -340,7 +341,31 @@ public:
         return lengths.Longest() + LongestLineEnd(list.TermAt(0)) <= BackgroundWriter::kPieceBytes;
     }
 
-    void Run() { RunTogether(kListingHelpers, &LinesTogether::Work, this); }
+    // Makes the lines of list, generation g, into the pieces from the
+    // writer's next one on: with the calling thread among the makers and
+    // back when all are made, or (inBackground) by helper threads alone
+    // while the caller goes on, until Wait. Everything given must stay as
+    // it is until then.
+    void Make(const ImplicantList& list, int32_t g, const KeptTexts& kept, const ChunkLists& chunks,
+              const TextLengths& lengths, KeptTexts* next, BackgroundWriter& pieces, bool inBackground) {
+        Wait();
+        list_ = &list;
+        g_ = g;
+        kept_ = &kept;
+        chunks_ = &chunks;
+        lengths_ = lengths.Lengths();
+        next_ = next;
+        pieces_ = &pieces;
+        longestLineEnd_ = LongestLineEnd(list.TermAt(0));
+        nextLine_ = 0;
+        piece_ = pieces.NextPiece();
+        if (inBackground)
+            crew_.Start(kListingHelpers + 1, &LinesTogether::Work, this);
+        else
+            RunTogether(kListingHelpers, &LinesTogether::Work, this);
+    }
+    // Waits until the lines being made in the background are made.
+    void Wait() { crew_.Join(); }
 
 private:
     static void Work(void* self) { static_cast<LinesTogether*>(self)->MakePieces(); }
@@ -354,20 +379,20 @@ private:
     // counted at their longest end, so that taking reads no term.
     bool Take(int32_t* first, int32_t* end, uint64_t* piece) {
         pthread_mutex_lock(&lock_);
-        int32_t i = next_line_;
+        int32_t i = nextLine_;
         size_t bytes = 0;
-        while (i < list_.count) {
+        while (i < list_->count) {
             size_t line = static_cast<size_t>(lengths_[i]) + longestLineEnd_;
             if (bytes + line > BackgroundWriter::kPieceBytes) break;
             bytes += line;
             ++i;
         }
-        *first = next_line_;
+        *first = nextLine_;
         *end = i;
         *piece = piece_;
-        bool taken = i > next_line_;
+        bool taken = i > nextLine_;
         if (taken) {
-            next_line_ = i;
+            nextLine_ = i;
             ++piece_;
         }
         pthread_mutex_unlock(&lock_);
@@ -378,99 +403,193 @@ private:
         int32_t first = 0, end = 0;
         uint64_t piece = 0;
         while (Take(&first, &end, &piece)) {
-            char* start = pieces_.PieceAt(piece);
+            char* start = pieces_->PieceAt(piece);
             SpanSink out{start};
             for (int32_t i = first; i < end; ++i) {
-                PrefetchChunks(chunks_, i, end, kept_);
-                const Implicant* t = list_.TermAt(i);
+                PrefetchChunks(*chunks_, i, end, *kept_);
+                const Implicant* t = list_->TermAt(i);
                 char* states = out.at;
-                PrintStates(t, i, g_, kept_, chunks_, out);
+                PrintStates(t, i, g_, *kept_, *chunks_, out);
                 if (next_ != nullptr) std::memcpy(next_->TextAt(i), states, static_cast<size_t>(out.at - states));
                 out.LineEnd(t);
             }
-            pieces_.Fill(piece, static_cast<size_t>(out.at - start));
+            pieces_->Fill(piece, static_cast<size_t>(out.at - start));
         }
     }
 
-    const ImplicantList& list_;
-    int32_t g_;
-    const KeptTexts& kept_;
-    const ChunkLists& chunks_;
-    const uint64_t* lengths_;
-    KeptTexts* next_;
-    BackgroundWriter& pieces_;
-    size_t longestLineEnd_;
+    const ImplicantList* list_ = nullptr;
+    int32_t g_ = 0;
+    const KeptTexts* kept_ = nullptr;
+    const ChunkLists* chunks_ = nullptr;
+    const uint64_t* lengths_ = nullptr;
+    KeptTexts* next_ = nullptr;
+    BackgroundWriter* pieces_ = nullptr;
+    size_t longestLineEnd_ = 0;
+    Crew crew_;
     // Guarded by lock_: the first line not yet taken and its piece.
     pthread_mutex_t lock_ = PTHREAD_MUTEX_INITIALIZER;
-    int32_t next_line_ = 0;
-    uint64_t piece_;
+    int32_t nextLine_ = 0;
+    uint64_t piece_ = 0;
 };
 
 }  // namespace
 
-void PrintGenerations(const ImplicantList& first, TextWriter& out) {
+// Writes a listing generation by generation, each one once its terms and
+// marks are final.
+class GenerationLister {
+public:
+    // budget: the bytes for kept texts (SetBudget may change it between
+    // generations); overlap: a generation written in the background is
+    // made while the caller goes on, until the next call.
+    GenerationLister(TextWriter& out, size_t budget, bool overlap) : out_(out), budget_(budget), overlap_(overlap) {}
+    ~GenerationLister() { Finish(); }
+    GenerationLister(const GenerationLister&) = delete;
+    GenerationLister& operator=(const GenerationLister&) = delete;
+
+    void SetBudget(size_t budget) { budget_ = budget; }
+
+    // Writes the block of the next generation, list.
+    void List(const ImplicantList& list) {
+        EndGeneration();
+        listing_ = true;
+        out_.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
+        // The kept texts and the new ones share the budget: a generation is
+        // kept when its texts fit beside the ones they are copied from.
+        size_t room = budget_ > kept_.Used() ? budget_ - kept_.Used() : 0;
+        // Big generations of a listing written in the background are gone
+        // through by several threads.
+        int32_t helpers = out_.InBackground() && list.count >= kTermsForHelpers ? kListingHelpers : 0;
+        bool fits = lengths_.Advance(list, g_, helpers) && lengths_.Total() <= room;
+        keeping_ = fits && next_.Begin(list.count, static_cast<size_t>(lengths_.Total()));
+        if (kept_.generation < 0 || !chunks_.Build(list, g_ - kept_.generation, before_, budget_ / 2, helpers))
+            chunks_.Drop();
+        BackgroundWriter* pieces = LinesTogether::Fits(list, lengths_) ? out_.Pieces() : nullptr;
+        if (pieces != nullptr) {
+            if (keeping_) next_.LayOut(lengths_.Lengths(), list.count);
+            lines_.Make(list, g_, kept_, chunks_, lengths_, keeping_ ? &next_ : nullptr, *pieces, overlap_);
+            return;
+        }
+        for (int32_t i = 0; i < list.count; ++i) {
+            const Implicant* t = list.TermAt(i);
+            PrefetchChunks(chunks_, i, list.count, kept_);
+            if (keeping_) {
+                next_.BeginTerm(i);
+                PrintStates(t, i, g_, kept_, chunks_, next_);
+                next_.EndTerm(i);
+                if (next_.Holding()) {
+                    out_.PaddedBytes(next_.TextOf(i), next_.LengthOf(i));
+                } else {
+                    // This generation does not fit: it is written straight out.
+                    next_.Drop();
+                    keeping_ = false;
+                    PrintStates(t, i, g_, kept_, chunks_, out_);
+                }
+            } else {
+                PrintStates(t, i, g_, kept_, chunks_, out_);
+            }
+            PrintLineEnd(t, out_);
+        }
+    }
+
+    // Waits until the last generation is written into the writer.
+    void Finish() { EndGeneration(); }
+
+private:
+    // Once a generation is made, the next one copies from it or from the
+    // same kept texts as it did.
+    void EndGeneration() {
+        if (!listing_) return;
+        lines_.Wait();
+        if (keeping_) {
+            // The next generation copies from this one; the lists start anew.
+            kept_ = std::move(next_);
+            kept_.generation = g_;
+            next_ = KeptTexts();
+            before_.Drop();
+            chunks_.Drop();
+        } else {
+            std::swap(before_, chunks_);
+            chunks_.Drop();
+        }
+        listing_ = false;
+        ++g_;
+    }
+
+    TextWriter& out_;
+    size_t budget_;
+    bool overlap_;
+    // The texts of the latest generation that fitted the budget beside the
+    // texts it was copied from, and those of the generation being written.
+    KeptTexts kept_, next_;
+    TextLengths lengths_;
+    ChunkLists before_, chunks_;  // the lists of the generation before, and of this one
+    LinesTogether lines_;
+    int32_t g_ = 0;         // the generation being written, or the next one
+    bool listing_ = false;  // whether generation g_ is being written
+    bool keeping_ = false;
+};
+
+namespace {
+
+size_t KeptBudget(int64_t terms) {
+    size_t budget = static_cast<size_t>(terms) * kKeptTextShare;
+    return budget < kKeptTextFloor ? kKeptTextFloor : budget;
+}
+
+int64_t ChainTerms(const ImplicantList& first) {
     int64_t terms = 0;
     for (const ImplicantList* g = &first; g != nullptr; g = g->next) terms += g->count;
-    size_t budget = static_cast<size_t>(terms) * kKeptTextShare;
-    PrintGenerationsKeeping(first, budget < kKeptTextFloor ? kKeptTextFloor : budget, out);
+    return terms;
+}
+
+}  // namespace
+
+void PrintGenerations(const ImplicantList& first, TextWriter& out) {
+    PrintGenerationsKeeping(first, KeptBudget(ChainTerms(first)), out);
+}
+
+GrowingListing::~GrowingListing() { delete lister_; }
+
+void GrowingListing::Combined(const ImplicantList& generation) {
+    if (first_ == nullptr) first_ = &generation;
+    terms_ += generation.count;
+    // The generation made from this one is built as well.
+    int64_t built = terms_ + (generation.next != nullptr ? generation.next->count : 0);
+    if (lister_ == nullptr) {
+        if (built < kBackgroundListingTerms || !out_.WriteInBackground()) return;
+        lister_ = new (std::nothrow) GenerationLister(out_, KeptBudget(built), true);
+        if (lister_ == nullptr) return;
+    }
+    lister_->SetBudget(KeptBudget(built));
+    // Every generation up to this one is final; the budget grows with the
+    // chain, as its share of the whole would.
+    const ImplicantList* list = written_ == nullptr ? first_ : written_->next;
+    for (; list != nullptr; list = list->next) {
+        lister_->List(*list);
+        written_ = list;
+        if (list == &generation) break;
+    }
+}
+
+void GrowingListing::Finish(const ImplicantList& first) {
+    if (lister_ == nullptr) {
+        if (ChainTerms(first) >= kBackgroundListingTerms) out_.WriteInBackground();
+        PrintGenerations(first, out_);
+        return;
+    }
+    lister_->SetBudget(KeptBudget(ChainTerms(first)));
+    for (const ImplicantList* list = written_->next; list != nullptr; list = list->next) {
+        lister_->List(*list);
+        written_ = list;
+    }
+    lister_->Finish();
+    delete lister_;
+    lister_ = nullptr;
 }
 
 void PrintGenerationsKeeping(const ImplicantList& first, size_t budget, TextWriter& out) {
-    // The texts of the latest generation that fitted the budget beside the
-    // texts it was copied from, and those of the generation being written.
-    KeptTexts kept, next;
-    TextLengths lengths;
-    ChunkLists before, chunks;  // the lists of the generation before, and of this one
-    int32_t g = 0;
-    for (const ImplicantList* list = &first; list != nullptr; list = list->next, ++g) {
-        out.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
-        // The kept texts and the new ones share the budget: a generation is
-        // kept when its texts fit beside the ones they are copied from.
-        size_t room = budget > kept.Used() ? budget - kept.Used() : 0;
-        // Big generations of a listing written in the background are gone
-        // through by several threads.
-        int32_t helpers = out.InBackground() && list->count >= kTermsForHelpers ? kListingHelpers : 0;
-        bool fits = lengths.Advance(*list, g, helpers) && lengths.Total() <= room;
-        bool keeping = fits && next.Begin(list->count, static_cast<size_t>(lengths.Total()));
-        if (kept.generation < 0 || !chunks.Build(*list, g - kept.generation, before, budget / 2, helpers)) chunks.Drop();
-        BackgroundWriter* pieces = LinesTogether::Fits(*list, lengths) ? out.Pieces() : nullptr;
-        if (pieces != nullptr) {
-            if (keeping) next.LayOut(lengths.Lengths(), list->count);
-            LinesTogether lines(*list, g, kept, chunks, lengths, keeping ? &next : nullptr, *pieces);
-            lines.Run();
-        }
-        for (int32_t i = 0; pieces == nullptr && i < list->count; ++i) {
-            const Implicant* t = list->TermAt(i);
-            PrefetchChunks(chunks, i, list->count, kept);
-            if (keeping) {
-                next.BeginTerm(i);
-                PrintStates(t, i, g, kept, chunks, next);
-                next.EndTerm(i);
-                if (next.Holding()) {
-                    out.PaddedBytes(next.TextOf(i), next.LengthOf(i));
-                } else {
-                    // This generation does not fit: it is written straight out.
-                    next.Drop();
-                    keeping = false;
-                    PrintStates(t, i, g, kept, chunks, out);
-                }
-            } else {
-                PrintStates(t, i, g, kept, chunks, out);
-            }
-            PrintLineEnd(t, out);
-        }
-        if (keeping) {
-            // The next generation copies from this one; the lists start anew.
-            kept = std::move(next);
-            kept.generation = g;
-            next = KeptTexts();
-            before.Drop();
-            chunks.Drop();
-        } else {
-            std::swap(before, chunks);
-            chunks.Drop();
-        }
-    }
+    GenerationLister lister(out, budget, false);
+    for (const ImplicantList* list = &first; list != nullptr; list = list->next) lister.List(*list);
 }
 
 void PrintGenerations(const ImplicantList& first, FILE* out) {

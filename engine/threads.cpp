@@ -1,31 +1,34 @@
 #include "engine/threads.h"
 
-#include <pthread.h>
-
 #include "containers/background_thread.h"
 
-namespace {
+int32_t Crew::Start(int32_t helpers, void (*work)(void*), void* argument) {
+    Join();
+    work_ = work;
+    argument_ = argument;
+    int32_t most = static_cast<int32_t>(sizeof threads_ / sizeof threads_[0]);
+    if (helpers > most) helpers = most;
+    while (started_ < helpers && StartThread(&threads_[started_], &Crew::Run, this)) ++started_;
+    if (started_ == 0) work(argument);
+    return started_;
+}
 
-struct Task {
-    void (*work)(void*);
-    void* argument;
-};
-
-void* RunTask(void* task) {
-    Task* t = static_cast<Task*>(task);
-    t->work(t->argument);
+void* Crew::Run(void* self) {
+    Crew* crew = static_cast<Crew*>(self);
+    crew->work_(crew->argument_);
     return nullptr;
 }
 
-}  // namespace
+void Crew::Join() {
+    for (int32_t i = 0; i < started_; ++i) pthread_join(threads_[i], nullptr);
+    started_ = 0;
+}
 
 int32_t RunTogether(int32_t helpers, void (*work)(void*), void* argument) {
-    pthread_t threads[kListingHelpers];
-    if (helpers > kListingHelpers) helpers = kListingHelpers;
-    Task task{work, argument};
-    int32_t started = 0;
-    while (started < helpers && StartThread(&threads[started], &RunTask, &task)) ++started;
-    work(argument);
-    for (int32_t i = 0; i < started; ++i) pthread_join(threads[i], nullptr);
+    Crew crew;
+    int32_t started = helpers > 0 ? crew.Start(helpers, work, argument) : 0;
+    // With no helper started, the crew has done the work already.
+    if (started > 0 || helpers <= 0) work(argument);
+    crew.Join();
     return started;
 }

@@ -1,8 +1,35 @@
 #ifndef TARVOLIN_ENGINE_THREADS_H
 #define TARVOLIN_ENGINE_THREADS_H
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
+
+// Up to helpers threads running work(argument) while their starter goes
+// on (see containers/background_thread.h): Start starts them, Join waits
+// until every one has returned. When none can be started, Start does the
+// work itself before it returns. work must share itself out (each call
+// takes what is left to do) and allocate nothing. Only the starter calls
+// the members; a crew is joined before it is started again or destroyed.
+class Crew {
+public:
+    Crew() = default;
+    ~Crew() { Join(); }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // Returns how many threads were started.
+    int32_t Start(int32_t helpers, void (*work)(void*), void* argument);
+    void Join();
+
+private:
+    static void* Run(void* self);
+    void (*work_)(void*) = nullptr;
+    void* argument_ = nullptr;
+    pthread_t threads_[8];
+    int32_t started_ = 0;
+};
 
 // Runs work(argument) on the calling thread and on up to helpers more
 // threads at once (see containers/background_thread.h), and returns when

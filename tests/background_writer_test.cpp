@@ -194,4 +194,74 @@ TEST(BackgroundWriter, ListingWithFailedAllocationsIsTheSame) {
     }
 }
 
+// The listing written while the chain grows, as both streams get it, with
+// the chain's result.
+struct Grown {
+    int reduced = 0;
+    long allocations = 0;  // made while it ran
+    std::string first, second;
+};
+
+Grown GrowAndList(ImplicantList& list, long failAt) {
+    Grown grown;
+    FILE* a = std::tmpfile();
+    FILE* b = std::tmpfile();
+    if (a == nullptr || b == nullptr) return grown;
+    {
+        TextWriter both(a, b);
+        GrowingListing listing(both);
+        test_alloc::FailGuard fail(failAt, true);
+        grown.reduced = ReduceChain(list, &listing);
+        listing.Finish(list);
+        grown.allocations = test_alloc::NothrowCount();
+    }
+    grown.first = ReadBack(a);
+    grown.second = ReadBack(b);
+    std::fclose(a);
+    std::fclose(b);
+    return grown;
+}
+
+TEST(GrowingListing, EqualsTheListingOfTheWholeChain) {
+    // Long enough to be written while it grows, and too short.
+    for (int32_t vars : {14, 9}) {
+        std::mt19937 rng(17);
+        BoolFunction f;
+        MakeFunction(f, vars, RandomOutputs(rng, vars, 0.7, 0.2));
+        ImplicantList list;
+        ASSERT_EQ(BuildGenerationZero(list, f), 1);
+        Grown grown = GrowAndList(list, 0);
+        ASSERT_EQ(grown.reduced, 1);
+        std::string plain = Plain(list);
+        EXPECT_TRUE(grown.first == plain) << vars;
+        EXPECT_TRUE(grown.second == plain) << vars;
+        if (vars == 14) {
+            EXPECT_GT(static_cast<int64_t>(list.count + list.next->count + list.next->next->count),
+                      kBackgroundListingTerms);
+        }
+    }
+}
+
+TEST(GrowingListing, ShortStorageListsWhatWasBuilt) {
+    // From the n-th allocation on every one fails, in the chain or in the
+    // listing: the listing is always that of the chain as far as it got.
+    std::mt19937 rng(23);
+    BoolFunction f;
+    MakeFunction(f, 13, RandomOutputs(rng, 13, 0.75, 0.15));
+    ImplicantList whole;
+    ASSERT_EQ(BuildGenerationZero(whole, f), 1);
+    Grown complete = GrowAndList(whole, 0);
+    ASSERT_EQ(complete.reduced, 1);
+    long allocations = complete.allocations;
+    ASSERT_GT(allocations, kBackgroundListingTerms);
+    for (long nth = 1; nth < allocations; nth += 1 + nth / 3) {
+        ImplicantList list;
+        ASSERT_EQ(BuildGenerationZero(list, f), 1);
+        Grown grown = GrowAndList(list, nth);
+        std::string plain = Plain(list);
+        EXPECT_TRUE(grown.first == plain) << nth;
+        EXPECT_TRUE(grown.second == plain) << nth;
+    }
+}
+
 }  // namespace
