@@ -2,9 +2,15 @@
 // PLAs, against the floor of writing the same bytes: for each function the
 // program runs with its console to a file beside the report, then the floor
 // copies both outputs to two new files in the same directory (cat), so both
-// write to the page cache. Three alternating pairs; the medians are printed
-// with their ratio, the program's peak resident memory and that memory per
-// term of its chain.
+// write to the page cache. Three alternating rounds; the medians are
+// printed with their ratios, the program's peak resident memory and that
+// memory per term of its chain.
+//
+// Each round times the program twice: into new files, as the floor writes,
+// and then over the files of that run, as a user running it again does.
+// The second pays for the system's work of replacing them (the shell
+// truncating the console file, the old report freed and the new one's
+// blocks allocated when it is renamed over it), which the floor never does.
 //
 //   tarvolin_whole_run [--program PATH] [PLA-DIRECTORY]
 //
@@ -91,8 +97,8 @@ int main(int argc, char** argv) {
             plaDir = argv[i];
     }
     struct Function { const char* file; int output; } functions[] = {{"alu4.pla", 0}, {"t481.pla", 0}};
-    std::printf("%-10s %10s %9s %9s %7s %10s %11s %10s\n", "function", "terms", "run s", "floor s", "ratio",
-                "peak MB", "bytes/term", "MB/dest.");
+    std::printf("%-10s %10s %9s %9s %9s %7s %7s %10s %11s %10s\n", "function", "terms", "new s", "over s",
+                "floor s", "new/fl.", "over/fl.", "peak MB", "bytes/term", "MB/dest.");
     for (const auto& f : functions) {
         char pattern[] = "/tmp/tarvolin-whole-XXXXXX";
         std::string dir = mkdtemp(pattern);
@@ -100,21 +106,26 @@ int main(int argc, char** argv) {
         std::string convert = binDir + "tarvolin-pla '" + plaDir + "/" + f.file + "' " + std::to_string(f.output) +
                               " > '" + input + "'";
         Run(dir, convert, nullptr);
-        std::vector<double> runs, floors;
+        std::vector<double> fresh, over, floors;
         long peak = 0;
-        for (int pair = 0; pair < 3; ++pair) {
+        std::string run = "'" + program + "' < input.txt > console.txt";
+        for (int round = 0; round < 3; ++round) {
             long peakKb = 0;
-            runs.push_back(Run(dir, "'" + program + "' < input.txt > console.txt", &peakKb));
+            Run(dir, "rm -f sollution.txt console.txt", nullptr);
+            fresh.push_back(Run(dir, run, &peakKb));
             peak = std::max(peak, peakKb);
             floors.push_back(Run(dir, "cat sollution.txt > copy1 && cat console.txt > copy2", nullptr));
             Run(dir, "rm -f copy1 copy2", nullptr);
+            over.push_back(Run(dir, run, &peakKb));
+            peak = std::max(peak, peakKb);
         }
         long long terms = CountTerms(dir + "/console.txt");
         struct stat info;
         double megabytes = stat((dir + "/console.txt").c_str(), &info) == 0 ? info.st_size / 1e6 : 0;
-        double run = Median(runs), floor = Median(floors);
-        std::printf("%-10s %10lld %9.3f %9.3f %7.2f %10.1f %11.1f %10.1f\n", f.file, terms, run, floor, run / floor,
-                    peak / 1024.0, terms ? peak * 1024.0 / static_cast<double>(terms) : 0.0, megabytes);
+        double intoNew = Median(fresh), overOld = Median(over), floor = Median(floors);
+        std::printf("%-10s %10lld %9.3f %9.3f %9.3f %7.2f %7.2f %10.1f %11.1f %10.1f\n", f.file, terms, intoNew,
+                    overOld, floor, intoNew / floor, overOld / floor, peak / 1024.0,
+                    terms ? peak * 1024.0 / static_cast<double>(terms) : 0.0, megabytes);
         std::fflush(stdout);
         Run("/", "rm -rf '" + dir + "'", nullptr);
     }
