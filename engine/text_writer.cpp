@@ -87,15 +87,18 @@ TextWriter::~TextWriter() {
 
 bool TextWriter::WriteInBackground() {
     if (background_ != nullptr) return true;
+    // What is buffered goes to the streams before their threads have them.
+    Flush();
     BackgroundWriter* writer = new (std::nothrow) BackgroundWriter;
     if (writer == nullptr) return false;
     if (!writer->Start(out_, second_)) {
         delete writer;
         return false;
     }
-    Flush();
     background_ = writer;
-    // Resumes at the writer's first piece.
+    // The writer's pieces take the place of the buffer.
+    if (own_ != small_) delete[] own_;
+    own_ = small_;
     size_ = 0;
     Flush();
     return true;

@@ -94,7 +94,8 @@ public:
         used_ += 2;
         Decimal(v);
     }
-    // Hands the buffered text to the streams.
+    // Hands the buffered text on: to the streams, or to the background
+    // writer.
     void Flush();
 
     // From now on until destruction the pieces are written by a
