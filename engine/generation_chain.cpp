@@ -1,10 +1,13 @@
 #include "engine/generation_chain.h"
 
+#include <atomic>
+#include <memory>
 #include <new>
 
 #include "containers/new_array.h"
 #include "engine/cube_index.h"
 #include "engine/text_writer.h"
+#include "engine/threads.h"
 
 ImplicantList::~ImplicantList() { ReleaseChain(*this); }
 
@@ -133,6 +136,112 @@ int32_t PartnersAfter(const CubeIndex& index, int32_t j, int32_t partners[32], u
     return found;
 }
 
+// The partners of a long list's terms (PartnersAfter), found a block of
+// terms at a time by helper threads while the terms of the block before are
+// merged: finding them reads nothing but the list's index, which stays as
+// it is while the list is combined. Two blocks' worth of storage, allocated
+// by Make; without it, or without threads, the partners are found where
+// they are needed, with the same result.
+class PartnerBlocks {
+public:
+    // Blocks of this many terms: enough work to share out among the
+    // helpers, little enough storage for two of them.
+    static constexpr int32_t kBlockTerms = 16384;
+    // The shortest list worth it: below it, starting threads costs more
+    // than they save.
+    static constexpr int32_t kFewestTerms = 2 * kBlockTerms;
+
+    // Room for the partners of count terms of which at most present
+    // variables each are present, found in index. False when the list is
+    // short or the storage cannot be had.
+    bool Make(const CubeIndex& index, int32_t count, int32_t present) {
+        if (count < kFewestTerms || present <= 0 || present > 32) return false;
+        index_ = &index;
+        count_ = count;
+        stride_ = present;
+        for (Block& b : blocks_) {
+            b.found = NewArray<uint8_t>(kBlockTerms);
+            b.partners = NewArray<int32_t>(static_cast<int64_t>(kBlockTerms) * stride_);
+            b.variables = NewArray<uint32_t>(static_cast<int64_t>(kBlockTerms) * stride_);
+            if (!b.found || !b.partners || !b.variables) return false;
+        }
+        made_ = true;
+        return true;
+    }
+    bool Made() const { return made_; }
+
+    // The partners of term j, as PartnersAfter gives them. Terms are asked
+    // for in list order.
+    int32_t Of(int32_t j, const int32_t** partners, const uint32_t** variables) {
+        int32_t block = j / kBlockTerms;
+        if (block != current_) Advance(block);
+        const Block& b = blocks_[block % 2];
+        size_t at = static_cast<size_t>(j - block * kBlockTerms);
+        *partners = b.partners.get() + at * static_cast<size_t>(stride_);
+        *variables = b.variables.get() + at * static_cast<size_t>(stride_);
+        return b.found[at];
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<uint8_t[]> found;
+        std::unique_ptr<int32_t[]> partners;
+        std::unique_ptr<uint32_t[]> variables;
+        int32_t first = 0;
+        std::atomic<int32_t> next{0};  // the next term to take
+        int32_t end = 0;
+        PartnerBlocks* owner = nullptr;
+    };
+
+    // Waits for block's partners (found ahead, or found now), and has the
+    // helpers find the next block's meanwhile.
+    void Advance(int32_t block) {
+        crew_.Join();
+        if (block != current_ + 1) Start(block);
+        crew_.Join();
+        current_ = block;
+        if ((block + 1) * static_cast<int64_t>(kBlockTerms) < count_) Start(block + 1);
+    }
+    void Start(int32_t block) {
+        Block& b = blocks_[block % 2];
+        b.first = block * kBlockTerms;
+        b.end = count_ - b.first < kBlockTerms ? count_ : b.first + kBlockTerms;
+        b.next.store(b.first, std::memory_order_relaxed);
+        b.owner = this;
+        crew_.Start(kListingHelpers, &PartnerBlocks::Find, &b);
+    }
+    static void Find(void* block) {
+        Block& b = *static_cast<Block*>(block);
+        constexpr int32_t kTermsPerTake = 1024;
+        int32_t partners[32];
+        uint32_t variables[32];
+        for (;;) {
+            int32_t first = b.next.fetch_add(kTermsPerTake, std::memory_order_relaxed);
+            if (first >= b.end) return;
+            int32_t end = b.end - first < kTermsPerTake ? b.end : first + kTermsPerTake;
+            for (int32_t j = first; j < end; ++j) {
+                int32_t found = PartnersAfter(*b.owner->index_, j, partners, variables);
+                size_t at = static_cast<size_t>(j - b.first);
+                int32_t stride = b.owner->stride_;
+                if (found > stride) found = stride;  // never: a partner differs in a present variable
+                b.found[at] = static_cast<uint8_t>(found);
+                for (int32_t p = 0; p < found; ++p) {
+                    b.partners[at * static_cast<size_t>(stride) + static_cast<size_t>(p)] = partners[p];
+                    b.variables[at * static_cast<size_t>(stride) + static_cast<size_t>(p)] = variables[p];
+                }
+            }
+        }
+    }
+
+    const CubeIndex* index_ = nullptr;
+    int32_t count_ = 0;
+    int32_t stride_ = 0;
+    bool made_ = false;
+    int32_t current_ = -2;  // the block whose partners are at hand
+    Block blocks_[2];
+    Crew crew_;  // joined before the blocks go
+};
+
 // The cube of the merge of a cube with its neighbour in variable: that
 // variable goes.
 uint64_t MergedKey(uint64_t key, uint32_t variable) {
@@ -166,12 +275,19 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
     // after the pass, in list order, rather than read at random; without
     // room for these marks the terms are marked at once.
     std::unique_ptr<uint8_t[]> marks = NewArray<uint8_t>(list.count);
+    // A long list's partners are found ahead by helper threads.
+    PartnerBlocks ahead;
+    int32_t varCount = 0, eliminated = 0;
+    if (ShapeOf(list, &varCount, &eliminated)) ahead.Make(index, list.count, varCount - eliminated);
     auto mergeAll = [&]() -> bool {
-        int32_t partners[32];
-        uint32_t variables[32];
+        int32_t foundHere[32];
+        uint32_t variablesHere[32];
         uint64_t mergedKeys[32], places[32];
         for (int32_t j = 0; j < list.count; ++j) {
-            int32_t found = PartnersAfter(index, j, partners, variables);
+            const int32_t* partners = foundHere;
+            const uint32_t* variables = variablesHere;
+            int32_t found = ahead.Made() ? ahead.Of(j, &partners, &variables)
+                                         : PartnersAfter(index, j, foundHere, variablesHere);
             uint64_t key = index.KeyAt(j);
             bool byShape = merged.ByShape();
             for (int32_t p = 0; p < found; ++p) {

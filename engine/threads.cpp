@@ -1,12 +1,27 @@
 #include "engine/threads.h"
 
+#include <unistd.h>
+
 #include "containers/background_thread.h"
+
+namespace {
+
+// Helpers beyond the processors there are would only take turns with the
+// thread that starts them.
+int32_t HelpersThatFit(int32_t helpers) {
+    static const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    if (processors > 0 && helpers > processors - 1) helpers = static_cast<int32_t>(processors - 1);
+    return helpers;
+}
+
+}  // namespace
 
 int32_t Crew::Start(int32_t helpers, void (*work)(void*), void* argument) {
     Join();
     work_ = work;
     argument_ = argument;
     int32_t most = static_cast<int32_t>(sizeof threads_ / sizeof threads_[0]);
+    helpers = HelpersThatFit(helpers);
     if (helpers > most) helpers = most;
     while (started_ < helpers && StartThread(&threads_[started_], &Crew::Run, this)) ++started_;
     if (started_ == 0) work(argument);

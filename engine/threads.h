@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // Up to helpers threads running work(argument) while their starter goes
-// on (see containers/background_thread.h): Start starts them, Join waits
-// until every one has returned. When none can be started, Start does the
+// on (see containers/background_thread.h), and no more than there are
+// other processors: Start starts them, Join waits until every one has
+// returned. When none can be started, Start does the
 // work itself before it returns. work must share itself out (each call
 // takes what is left to do) and allocate nothing. Only the starter calls
 // the members; a crew is joined before it is started again or destroyed.
