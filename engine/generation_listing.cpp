@@ -66,18 +66,10 @@ public:
     // From another kept text, which has the slack for it.
     void PaddedBytes(const char* bytes, size_t length) {
         if (!Room(length)) return;
-        if (length <= kPaddedCopyLimit)
-            CopyPadded(text_.get() + used_, bytes, length);
-        else
-            std::memcpy(text_.get() + used_, bytes, length);
+        CopyWithSlack(text_.get() + used_, bytes, length);
         used_ += length;
     }
-    void Decimal(int32_t v) {
-        char digits[12];
-        char* end = digits + sizeof digits;
-        char* p = FormatDecimal(v, 1, end);
-        Bytes(p, static_cast<size_t>(end - p));
-    }
+    void Decimal(int32_t v) { DecimalTo(*this, v); }
     void SeparatorAndDecimal(int32_t v) {
         Bytes(", ", 2);
         Decimal(v);
@@ -229,18 +221,10 @@ struct SpanSink {
         at += length;
     }
     void PaddedBytes(const char* bytes, size_t length) {
-        if (length <= kPaddedCopyLimit)
-            CopyPadded(at, bytes, length);
-        else
-            std::memcpy(at, bytes, length);
+        CopyWithSlack(at, bytes, length);
         at += length;
     }
-    void Decimal(int32_t v) {
-        char digits[12];
-        char* end = digits + sizeof digits;
-        char* p = FormatDecimal(v, 1, end);
-        Bytes(p, static_cast<size_t>(end - p));
-    }
+    void Decimal(int32_t v) { DecimalTo(*this, v); }
     void SeparatorAndDecimal(int32_t v) {
         at[0] = ',';
         at[1] = ' ';

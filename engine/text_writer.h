@@ -35,6 +35,21 @@ constexpr size_t kPaddedCopyLimit = 256;
 inline void CopyPadded(char* to, const char* from, size_t length) {
     for (size_t i = 0; i < length; i += kTextSlack) std::memcpy(to + i, from + i, kTextSlack);
 }
+// The same for a text of any length: a long one is copied exactly.
+inline void CopyWithSlack(char* to, const char* from, size_t length) {
+    if (length <= kPaddedCopyLimit)
+        CopyPadded(to, from, length);
+    else
+        std::memcpy(to, from, length);
+}
+// Writes v in decimal as "%d" does into any sink with Bytes.
+template <typename Sink>
+void DecimalTo(Sink& out, int32_t v) {
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* p = FormatDecimal(v, 1, end);
+    out.Bytes(p, static_cast<size_t>(end - p));
+}
 
 class BackgroundWriter;
 
