@@ -8,7 +8,19 @@
 
 namespace {
 constexpr int kNothingPushed = Console::kEndOfInput - 1;
+
+// Whether the stream holds input it has already read from the system, so
+// that taking the next line from it starts without a wait. Where that
+// cannot be seen, it is taken as empty.
+bool HoldsReadInput(FILE* in) {
+#if defined(__GLIBC__)
+    return in->_IO_read_ptr < in->_IO_read_end;
+#else
+    (void)in;
+    return false;
+#endif
 }
+}  // namespace
 
 Console::Console(FILE* in, FILE* out) : in_(in), out_(out) {}
 
@@ -30,7 +42,9 @@ int Console::SourceGet() {
 }
 
 int Console::Refill() {
-    fflush(out_);
+    // Input already at hand starts no wait: a prepared file or pipe of
+    // answers then costs a flush per block read, not one per line.
+    if (in_ == nullptr || !HoldsReadInput(in_)) fflush(out_);
     lineLength_ = 0;
     linePos_ = 0;
     lineComplete_ = false;

@@ -9,7 +9,9 @@
 // console's own buffer, as a terminal in line mode delivers it, either from
 // a stream or from a block of text in memory; a carriage return directly
 // before a line end is dropped. The output stream is flushed before every
-// wait for input, so each prompt is visible before the program waits.
+// line is taken that may have to be waited for (all but those the input
+// stream already holds), so each prompt is visible before the program
+// waits.
 class Console {
 public:
     static constexpr int kEndOfInput = -1;

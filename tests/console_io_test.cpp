@@ -1,8 +1,14 @@
 // The console reader and the decimal writer on their own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "console/console_io.h"
 #include "engine/text_writer.h"
@@ -49,6 +55,45 @@ TEST(ConsoleReader, ReadIntLikePercentD) {
         EXPECT_EQ(value, c.value) << c.input;
         EXPECT_EQ(k.console.ReadKey(), c.next) << c.input;
     }
+}
+
+TEST(ConsoleReader, PromptIsVisibleBeforeEveryWait) {
+    // Answers come through a pipe from a driver that sends each one only
+    // once it sees the prompt; answers sent together are taken from what
+    // the stream holds.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FILE* in = fdopen(fds[0], "r");
+    FILE* out = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    Console console(in, out);
+    auto shown = [&] {
+        struct stat info;
+        return fstat(fileno(out), &info) == 0 ? static_cast<long>(info.st_size) : -1L;
+    };
+    ASSERT_EQ(write(fds[1], "1\n2\n", 4), 4);
+    EXPECT_EQ(console.ReadKey(), '1');
+    console.DiscardLine();
+    EXPECT_EQ(console.ReadKey(), '2');
+    console.DiscardLine();
+    std::fputs("prompt: ", out);
+    bool seen = false;
+    std::thread driver([&] {
+        for (int i = 0; i < 500 && !seen; ++i) {
+            seen = shown() == 8;
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(write(fds[1], "3\n", 2), 2);
+        close(fds[1]);
+    });
+    EXPECT_EQ(console.ReadKey(), '3');  // waits for the driver
+    driver.join();
+    EXPECT_TRUE(seen);
+    console.DiscardLine();
+    EXPECT_EQ(console.ReadKey(), Console::kEndOfInput);
+    std::fclose(in);
+    std::fclose(out);
 }
 
 TEST(TextWriter, FormatDecimalLikePrintf) {
