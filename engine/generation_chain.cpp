@@ -188,7 +188,7 @@ private:
         std::unique_ptr<int32_t[]> partners;
         std::unique_ptr<uint32_t[]> variables;
         int32_t first = 0;
-        std::atomic<int32_t> next{0};  // the next term to take
+        std::atomic<int64_t> next{0};  // the next term to take; wide enough not to wrap
         int32_t end = 0;
         PartnerBlocks* owner = nullptr;
     };
@@ -216,8 +216,9 @@ private:
         int32_t partners[32];
         uint32_t variables[32];
         for (;;) {
-            int32_t first = b.next.fetch_add(kTermsPerTake, std::memory_order_relaxed);
-            if (first >= b.end) return;
+            int64_t taken = b.next.fetch_add(kTermsPerTake, std::memory_order_relaxed);
+            if (taken >= b.end) return;
+            int32_t first = static_cast<int32_t>(taken);
             int32_t end = b.end - first < kTermsPerTake ? b.end : first + kTermsPerTake;
             for (int32_t j = first; j < end; ++j) {
                 int32_t found = PartnersAfter(*b.owner->index_, j, partners, variables);

@@ -9,10 +9,10 @@
 // Up to helpers threads running work(argument) while their starter goes
 // on (see containers/background_thread.h), and no more than there are
 // other processors: Start starts them, Join waits until every one has
-// returned. When none can be started, Start does the
-// work itself before it returns. work must share itself out (each call
-// takes what is left to do) and allocate nothing. Only the starter calls
-// the members; a crew is joined before it is started again or destroyed.
+// returned. When none can be started, Start does the work itself before
+// it returns. work must share itself out (each call takes what is left to
+// do) and allocate nothing. Only the starter calls the members; a crew is
+// joined before it is started again or destroyed.
 class Crew {
 public:
     Crew() = default;
@@ -49,14 +49,15 @@ void ForRangesTogether(int32_t helpers, int32_t count, int32_t block, Body& body
     struct Ranges {
         Body* body;
         int32_t count, block;
-        std::atomic<int32_t> next{0};
+        // Wide enough that the takes past the end cannot wrap around.
+        std::atomic<int64_t> next{0};
         static void Work(void* self) {
             Ranges* r = static_cast<Ranges*>(self);
             for (;;) {
-                int32_t first = r->next.fetch_add(r->block, std::memory_order_relaxed);
+                int64_t first = r->next.fetch_add(r->block, std::memory_order_relaxed);
                 if (first >= r->count) return;
-                int32_t end = r->count - first < r->block ? r->count : first + r->block;
-                (*r->body)(first, end);
+                int64_t end = r->count - first < r->block ? r->count : first + r->block;
+                (*r->body)(static_cast<int32_t>(first), static_cast<int32_t>(end));
             }
         }
     } ranges;
