@@ -22,9 +22,8 @@ bool CoverBounds::Make() {
     liveRowStart_ = NewArray<int32_t>(rows + 1);
     liveRowSlots_ = NewArray<int32_t>(entries);
     if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
-        !reducedCost_ || !negativeRows_ ||
-        !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ || !liveRowSlots_ ||
-        !takenRows_.Make(rows) || !independentRows_.Make(rows))
+        !reducedCost_ || !negativeRows_ || !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ ||
+        !liveRowSlots_ || !takenRows_.Make(rows) || !independentRows_.Make(rows))
         return false;
     for (int32_t c = 0; c < columns; ++c) multiplier_[c] = 1.0 / m_.ColumnDegree(c);
     return true;

@@ -172,9 +172,9 @@ bool CoverSearch::TryHeuristic(int32_t limit) {
 // cover the live part: a dominated row of it may have gone). In rounds,
 // chooses the kDiveFixShareDivisor-th of the marked live rows of least
 // reduced cost (at least one), reduces and bounds what is left, and tries
-// the heuristic on it again. Stops when a cover of at most
-// limit rows in all is found (it becomes the best) or the bound rules one
-// out. The matrix is restored. Returns true when it found one.
+// the heuristic on it again. Stops when a cover of at most limit rows in
+// all is found (it becomes the best) or the bound rules one out. The
+// matrix is restored. Returns true when it found one.
 bool CoverSearch::DiveByHeuristic(int32_t limit) {
     int32_t mark = m_.Mark();
     int32_t reducedAt = m_.Mark();
