@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/cover_problem.h"
-#include "engine/cover_search.h"
-#include "engine/generation_chain.h"
-#include "engine/prime_chart.h"
+#include "engine/cover/cover_problem.h"
+#include "engine/cover/cover_search.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/chart/prime_chart.h"
 #include "pla/pla_file.h"
 
 namespace {

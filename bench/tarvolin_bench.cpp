@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench/workloads.h"
-#include "engine/cover_search.h"
-#include "engine/generation_chain.h"
-#include "engine/generation_listing.h"
-#include "engine/prime_chart.h"
+#include "engine/cover/cover_search.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/listing/generation_listing.h"
+#include "engine/chart/prime_chart.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 

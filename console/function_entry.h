@@ -2,7 +2,7 @@
 #define TARVOLIN_CONSOLE_FUNCTION_ENTRY_H
 
 #include "console/console_io.h"
-#include "engine/bool_function.h"
+#include "engine/terms/bool_function.h"
 
 // Asks for the number of variables (0 to kMaxVarCount, asked again until it
 // is in range) and, once the user agrees, the output of every state. Returns

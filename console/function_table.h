@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "engine/bool_function.h"
+#include "engine/terms/bool_function.h"
 
 // Writes the function table block to the stream (not owned): a heading, one
 // row per state with its number ("%02d"), its bits from the highest

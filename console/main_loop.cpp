@@ -6,7 +6,7 @@
 #include "console/function_table.h"
 #include "console/minimise_and_report.h"
 #include "console/report_file.h"
-#include "engine/text_writer.h"
+#include "engine/listing/text_writer.h"
 
 int RunMainLoop(Console& console) {
     FILE* out = console.Out();

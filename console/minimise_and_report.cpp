@@ -2,9 +2,9 @@
 
 #include "console/function_table.h"
 #include "console/report_file.h"
-#include "engine/generation_chain.h"
-#include "engine/generation_listing.h"
-#include "engine/prime_chart.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/listing/generation_listing.h"
+#include "engine/chart/prime_chart.h"
 
 int MinimiseAndReport(Console& console, BoolFunction& f) {
     FILE* out = console.Out();

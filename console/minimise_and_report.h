@@ -2,7 +2,7 @@
 #define TARVOLIN_CONSOLE_MINIMISE_AND_REPORT_H
 
 #include "console/console_io.h"
-#include "engine/bool_function.h"
+#include "engine/terms/bool_function.h"
 
 // The minimisation of one entered function, the heart of a cycle: builds
 // generation 0, reduces the chain, solves the prime chart, and writes the

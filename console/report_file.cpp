@@ -9,7 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/text_writer.h"
+#include "engine/listing/text_writer.h"
 
 namespace {
 

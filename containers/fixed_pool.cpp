@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "containers/large_pages.h"
-#include "containers/prefault.h"
+#include "platform/large_pages.h"
+#include "platform/prefault.h"
 
 void* FixedPool::Allocate() {
     if (free_ != nullptr) {

@@ -36,7 +36,7 @@ private:
     // (two of 2 MB fit in one wherever it starts).
     static constexpr size_t kLargePageBlockBytes = size_t(4) << 20;
     // Blocks from this size on have their pages brought in by a thread of
-    // their own while the first cells are used (containers/prefault.h):
+    // their own while the first cells are used (platform/prefault.h):
     // below it the block is used up before that thread would be under way.
     static constexpr size_t kPrefaultBlockBytes = size_t(256) << 10;
 

@@ -1,6 +1,6 @@
 #include "pla/answer_lines.h"
 
-#include "engine/text_writer.h"
+#include "engine/listing/text_writer.h"
 
 void WriteAnswerLines(const BoolFunction& f, bool anotherFollows, FILE* out) {
     TextWriter writer(out);

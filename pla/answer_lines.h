@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "engine/bool_function.h"
+#include "engine/terms/bool_function.h"
 
 // Writes the answer lines that enter f through the program's dialog: the
 // variable count, an empty line (yes, enter the outputs), one of 0, 1, x

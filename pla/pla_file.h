@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bool_function.h"
+#include "engine/terms/bool_function.h"
 
 // A two-level PLA file as the logic-synthesis field writes it: .i (inputs),
 // .o (outputs), .type (which of the ON, DC and OFF sets the cubes give),

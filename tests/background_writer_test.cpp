@@ -5,10 +5,10 @@
 #include <random>
 #include <string>
 
-#include "engine/background_writer.h"
-#include "engine/generation_chain.h"
-#include "engine/generation_listing.h"
-#include "engine/text_writer.h"
+#include "engine/listing/background_writer.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/listing/generation_listing.h"
+#include "engine/listing/text_writer.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/generation_chain.h"
-#include "engine/generation_listing.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/listing/generation_listing.h"
 #include "tests/support/test_functions.h"
 
 namespace {

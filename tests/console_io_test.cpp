@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "console/console_io.h"
-#include "engine/text_writer.h"
+#include "engine/listing/text_writer.h"
 
 namespace {
 

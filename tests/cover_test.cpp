@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/cover_heuristic.h"
-#include "engine/cover_matrix.h"
-#include "engine/cover_problem.h"
-#include "engine/cover_reductions.h"
-#include "engine/cover_search.h"
-#include "engine/generation_chain.h"
-#include "engine/prime_chart.h"
+#include "engine/cover/cover_heuristic.h"
+#include "engine/cover/cover_matrix.h"
+#include "engine/cover/cover_problem.h"
+#include "engine/cover/cover_reductions.h"
+#include "engine/cover/cover_search.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/chart/prime_chart.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 

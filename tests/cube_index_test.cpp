@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cube_index.h"
+#include "engine/terms/cube_index.h"
 #include "tests/support/test_allocator.h"
 
 namespace {

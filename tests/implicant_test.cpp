@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "engine/implicant.h"
+#include "engine/terms/implicant.h"
 #include "tests/support/reference_terms.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/prime_chart.h"
+#include "engine/chart/prime_chart.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_functions.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/generation_chain.h"
-#include "engine/prime_chart.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/chart/prime_chart.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"

@@ -1,7 +1,7 @@
 #ifndef TARVOLIN_TESTS_SUPPORT_REFERENCE_TERMS_H
 #define TARVOLIN_TESTS_SUPPORT_REFERENCE_TERMS_H
 
-#include "engine/implicant.h"
+#include "engine/terms/implicant.h"
 
 // The term operations done as plainly as they are defined, one variable at
 // a time: the reference for the word-wise IsAdjacent, IsSameTerm and Merge.

@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "engine/bool_function.h"
-#include "engine/generation_chain.h"
-#include "engine/generation_listing.h"
-#include "engine/prime_chart.h"
+#include "engine/terms/bool_function.h"
+#include "engine/terms/generation_chain.h"
+#include "engine/listing/generation_listing.h"
+#include "engine/chart/prime_chart.h"
 
 // Fills f from one character per state ('0', '1', 'x'), state 0 first.
 void MakeFunction(BoolFunction& f, int32_t varCount, const std::string& outputs);

@@ -1,0 +1,259 @@
+#include "engine/cover/cover_bounds.h"
+
+#include <algorithm>
+
+#include "containers/new_array.h"
+
+bool CoverBounds::Make() {
+    int32_t rows = m_.RowCount(), columns = m_.ColumnCount();
+    bucketHead_ = NewArray<int32_t>(rows + 2);
+    bucketNext_ = NewArray<int32_t>(columns);
+    independent_ = NewArray<int32_t>(columns);
+    candidate_ = NewArray<int32_t>(columns);
+    multiplier_ = NewArray<double>(columns);
+    bestMultiplier_ = NewArray<double>(columns);
+    reducedCost_ = NewArray<double>(rows);
+    negativeRows_ = NewArray<int32_t>(rows);
+    slotOfColumn_ = NewArray<int32_t>(columns);
+    slotMultiplier_ = NewArray<double>(columns);
+    slotHits_ = NewArray<int32_t>(columns);
+    int64_t entries = 0;
+    for (int32_t r = 0; r < rows; ++r) entries += m_.ColumnsOf(r).Size();
+    liveRowStart_ = NewArray<int32_t>(rows + 1);
+    liveRowSlots_ = NewArray<int32_t>(entries);
+    if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
+        !reducedCost_ || !negativeRows_ || !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ ||
+        !liveRowSlots_ || !takenRows_.Make(rows) || !independentRows_.Make(rows))
+        return false;
+    for (int32_t c = 0; c < columns; ++c) multiplier_[c] = 1.0 / m_.ColumnDegree(c);
+    return true;
+}
+
+int32_t CoverBounds::RoundUp(double value) { return static_cast<int32_t>(value - kTolerance) + 1; }
+
+int32_t CoverBounds::IndependentColumns() {
+    const LiveSet& live = m_.liveColumns;
+    int32_t columns = m_.ColumnCount();
+    int32_t maxDegree = 0;
+    for (int32_t i = 0; i < live.Size(); ++i)
+        if (m_.ColumnDegree(live.At(i)) > maxDegree) maxDegree = m_.ColumnDegree(live.At(i));
+    meter_.Spend(live.Size() + 2 * (columns + maxDegree));
+    int32_t bound = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t d = 0; d <= maxDegree; ++d) bucketHead_[d] = -1;
+        // Prepending reverses the order: descending numbers give ascending
+        // buckets.
+        for (int32_t i = 0; i < columns; ++i) {
+            int32_t c = pass == 0 ? columns - 1 - i : i;
+            if (!live.Contains(c)) continue;
+            bucketNext_[c] = bucketHead_[m_.ColumnDegree(c)];
+            bucketHead_[m_.ColumnDegree(c)] = c;
+        }
+        takenRows_.Begin();
+        int32_t found = 0;
+        int32_t* into = pass == 0 ? independent_.get() : candidate_.get();
+        for (int32_t d = 0; d <= maxDegree; ++d) {
+            for (int32_t c = bucketHead_[d]; c >= 0; c = bucketNext_[c]) {
+                bool free = true;
+                for (int32_t r : m_.RowsOf(c)) {
+                    free = !m_.liveRows.Contains(r) || !takenRows_.IsMarked(r);
+                    if (!free) break;
+                }
+                meter_.Spend(m_.RowsOf(c).Size());
+                if (!free) continue;
+                into[found++] = c;
+                for (int32_t r : m_.RowsOf(c)) takenRows_.Mark(r);
+            }
+        }
+        if (pass == 0) {
+            bound = found;
+        } else if (found > bound) {
+            bound = found;
+            for (int32_t i = 0; i < found; ++i) independent_[i] = candidate_[i];
+        }
+    }
+    independentCount_ = bound;
+    return bound;
+}
+
+bool CoverBounds::RemoveRowsOutsideIndependentSet() {
+    independentRows_.Begin();
+    for (int32_t i = 0; i < independentCount_; ++i) {
+        IndexSpan rows = m_.RowsOf(independent_[i]);
+        for (int32_t r : rows) independentRows_.Mark(r);
+        meter_.Spend(rows.Size());
+    }
+    bool removed = false;
+    m_.liveRows.ForEachBackward([&](int32_t r) {
+        if (independentRows_.IsMarked(r)) return true;
+        m_.RemoveRow(r);
+        removed = true;
+        return true;
+    });
+    return removed;
+}
+
+namespace {
+
+// The reduced costs of four consecutive rows of a compact live part (their
+// slots begin at slots + start[0], ..., start[4]), for multipliers by slot.
+// Four chains of subtraction side by side keep the processor busy where one
+// row's chain would wait on each subtraction; each row's terms are still
+// taken in its own order, so every cost is exactly what one row at a time
+// gives.
+inline void ReducedCostsOfFour(const int32_t* slots, const int32_t* start, const double* u, double* cost) {
+    const int32_t* s0 = slots + start[0];
+    const int32_t* s1 = slots + start[1];
+    const int32_t* s2 = slots + start[2];
+    const int32_t* s3 = slots + start[3];
+    int32_t n0 = start[1] - start[0], n1 = start[2] - start[1];
+    int32_t n2 = start[3] - start[2], n3 = start[4] - start[3];
+    int32_t common = std::min(std::min(n0, n1), std::min(n2, n3));
+    double c0 = 1.0, c1 = 1.0, c2 = 1.0, c3 = 1.0;
+    for (int32_t k = 0; k < common; ++k) {
+        c0 -= u[s0[k]];
+        c1 -= u[s1[k]];
+        c2 -= u[s2[k]];
+        c3 -= u[s3[k]];
+    }
+    for (int32_t k = common; k < n0; ++k) c0 -= u[s0[k]];
+    for (int32_t k = common; k < n1; ++k) c1 -= u[s1[k]];
+    for (int32_t k = common; k < n2; ++k) c2 -= u[s2[k]];
+    for (int32_t k = common; k < n3; ++k) c3 -= u[s3[k]];
+    cost[0] = c0;
+    cost[1] = c1;
+    cost[2] = c2;
+    cost[3] = c3;
+}
+
+}  // namespace
+
+int64_t CoverBounds::CompactLivePart() {
+    const LiveSet& rows = m_.liveRows;
+    const LiveSet& columns = m_.liveColumns;
+    for (int32_t i = 0; i < columns.Size(); ++i) {
+        int32_t c = columns.At(i);
+        slotOfColumn_[c] = i;
+        slotMultiplier_[i] = multiplier_[c];
+    }
+    int64_t entries = 0;
+    int32_t k = 0;
+    liveRowStart_[0] = 0;
+    for (int32_t i = 0; i < rows.Size(); ++i) {
+        IndexSpan span = m_.ColumnsOf(rows.At(i));
+        for (int32_t c : span)
+            if (columns.Contains(c)) liveRowSlots_[k++] = slotOfColumn_[c];
+        liveRowStart_[i + 1] = k;
+        entries += span.Size();
+    }
+    return entries;
+}
+
+// One step of the search's algorithm, the subgradient ascent, kept whole.
+// It runs on the compact copy of the live part, in the live orders of rows
+// and columns, so that its sums are the same as over the matrix itself.
+double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
+    const LiveSet& rows = m_.liveRows;
+    const LiveSet& columns = m_.liveColumns;
+    int32_t rowCount = rows.Size(), columnCount = columns.Size();
+    double* u = slotMultiplier_.get();
+    int32_t* hits = slotHits_.get();
+    const int32_t* slots = liveRowSlots_.get();
+    const int32_t* start = liveRowStart_.get();
+    // Within the steps each live row's reduced cost, by live position, is
+    // kept where the rows' reduced costs go at the end.
+    double* rowCost = reducedCost_.get();
+    int32_t* negative = negativeRows_.get();
+    // The reduced cost of the i-th live row for multipliers by slot.
+    auto reducedCost = [&](int32_t i, const double* multipliers) {
+        double cost = 1.0;
+        for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= multipliers[slots[k]];
+        return cost;
+    };
+    double best = -1.0;
+    double step = 1.0;
+    int sinceBetter = 0;
+    int64_t entries = CompactLivePart();
+    meter_.Spend(entries + columnCount);
+    for (int it = 0; it < iterations; ++it) {
+        meter_.Spend(entries + kAscentColumnSteps * columnCount);
+        // The bound for the present multipliers, and per column the rows of
+        // negative reduced cost that cover it (the subgradient's other half).
+        double value = 0.0;
+        for (int32_t i = 0; i < columnCount; ++i) {
+            value += u[i];
+            hits[i] = 0;
+        }
+        // The rows of negative reduced cost, listed without a branch per row
+        // (its sign is what the processor cannot guess), then taken in row
+        // order.
+        int32_t i = 0;
+        for (; i + 4 <= rowCount; i += 4) ReducedCostsOfFour(slots, start + i, u, rowCost + i);
+        for (; i < rowCount; ++i) rowCost[i] = reducedCost(i, u);
+        int32_t negativeCount = 0;
+        for (i = 0; i < rowCount; ++i) {
+            negative[negativeCount] = i;
+            negativeCount += rowCost[i] < 0;
+        }
+        for (int32_t n = 0; n < negativeCount; ++n) {
+            int32_t row = negative[n];
+            value += rowCost[row];
+            for (int32_t k = start[row]; k < start[row + 1]; ++k) ++hits[slots[k]];
+        }
+        if (value > best + 1e-9) {
+            best = value;
+            sinceBetter = 0;
+            for (int32_t i = 0; i < columnCount; ++i) bestMultiplier_[i] = u[i];
+        } else if (++sinceBetter >= kStallSteps) {
+            step /= 2;
+            sinceBetter = 0;
+        }
+        if (best > allowed + kTolerance || step < kSmallestStep) break;
+
+        // A subgradient step toward the target allowed + 1. The subgradient
+        // is whole, so its squared norm is summed exactly in integers: the
+        // same value as in doubles, in any order.
+        int64_t squares = 0;
+        for (int32_t i = 0; i < columnCount; ++i) {
+            int64_t g = 1 - hits[i];
+            squares += g < 0 && u[i] <= 0 ? 0 : g * g;
+        }
+        double norm = static_cast<double>(squares);
+        if (norm < 1e-12) break;
+        double t = step * (allowed + 1 - value) / norm;
+        if (t <= 0) t = step * 0.01;
+        for (int32_t i = 0; i < columnCount; ++i) {
+            double next = u[i] + t * (1.0 - hits[i]);
+            u[i] = next > 0 ? next : 0;
+        }
+    }
+    // Leave the best multipliers in place, with their reduced costs.
+    for (int32_t i = 0; i < columnCount; ++i) multiplier_[columns.At(i)] = bestMultiplier_[i];
+    for (int32_t i = 0; i < rowCount; ++i) reducedCost_[rows.At(i)] = reducedCost(i, bestMultiplier_.get());
+    meter_.Spend(start[rowCount]);
+    return best;
+}
+
+bool CoverBounds::RemoveRowsBeyond(double bound, int32_t allowed) {
+    bool removed = false;
+    m_.liveRows.ForEachBackward([&](int32_t r) {
+        if (reducedCost_[r] > 0 && bound + reducedCost_[r] > allowed + kTolerance) {
+            m_.RemoveRow(r);
+            removed = true;
+        }
+        return true;
+    });
+    return removed;
+}
+
+CoverBounds::Verdict CoverBounds::Bound(int32_t allowed, int lagrangianIterations, int32_t* needed) {
+    int32_t bound = IndependentColumns();
+    *needed = bound;
+    meter_.Spend(m_.liveColumns.Size());
+    if (bound > allowed) return Verdict::kHopeless;
+    if (bound == allowed && RemoveRowsOutsideIndependentSet()) return Verdict::kReduceAgain;
+    double lagrangian = Lagrangian(allowed, lagrangianIterations);
+    if (lagrangian > 0 && RoundUp(lagrangian) > *needed) *needed = RoundUp(lagrangian);
+    if (lagrangian > allowed + kTolerance) return Verdict::kHopeless;
+    return RemoveRowsBeyond(lagrangian, allowed) ? Verdict::kExcludedByBound : Verdict::kBranch;
+}

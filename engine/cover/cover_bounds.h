@@ -1,0 +1,110 @@
+#ifndef TARVOLIN_ENGINE_COVER_COVER_BOUNDS_H
+#define TARVOLIN_ENGINE_COVER_COVER_BOUNDS_H
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/cover/cover_matrix.h"
+
+// Lower bounds on the number of further rows that any cover of the live part
+// of the matrix needs, and the rows they exclude from a cover of a given
+// size:
+//  - independent columns: live columns no two of which share a live row each
+//    need a row of their own;
+//  - the Lagrangian bound: for multipliers u >= 0 on the live columns,
+//    sum(u) + sum over live rows of min(0, 1 - u(row)) is at most the
+//    number of rows any cover needs (u(row) is the sum of u over the row's
+//    live columns; 1 - u(row) is the row's reduced cost).
+class CoverBounds {
+public:
+    // Works on the matrix and spends on the meter (neither owned).
+    CoverBounds(CoverMatrix& matrix, WorkMeter& meter) : m_(matrix), meter_(meter) {}
+    // Returns false when storage is short. Starts the multipliers at
+    // 1 / (rows of the column).
+    bool Make();
+
+    // The size of a set of independent live columns, chosen greedily fewest
+    // rows first; the better of two orders among equals (descending and
+    // ascending column number) counts. The set is kept for the next call of
+    // RemoveRowsOutsideIndependentSet.
+    int32_t IndependentColumns();
+    // When the rows still allowed equal the independent-column bound, a cover
+    // can afford only one row per independent column: removes every live row
+    // that covers none of them. Returns true when a row was removed.
+    bool RemoveRowsOutsideIndependentSet();
+
+    // The Lagrangian bound after at most `iterations` steps of subgradient
+    // ascent aimed at allowed + 1 (a value above allowed proves that no cover
+    // within allowed rows exists). The multipliers carry over between calls.
+    // Leaves the multipliers of the best value found in place, with the rows'
+    // reduced costs for them. Returns that value.
+    double Lagrangian(int32_t allowed, int iterations);
+    // Removes the live rows that no cover within allowed further rows can
+    // contain: taking the row raises the bound by its positive reduced cost.
+    // Uses the reduced costs of the last Lagrangian call. Returns true when a
+    // row was removed.
+    bool RemoveRowsBeyond(double bound, int32_t allowed);
+
+    // What a node that may choose at most `allowed` further rows can hope for.
+    enum class Verdict {
+        kHopeless,     // no cover within allowed rows exists
+        kReduceAgain,  // rows were excluded: reduce the node and bound it again
+        // Rows the Lagrangian bound rules out were excluded: reduce the node
+        // again. The bound still holds for what is left, and with the same
+        // multipliers its value is the same (the rows that went added
+        // nothing to it), so unless the reduction changes more it is not
+        // worth computing again: branch.
+        kExcludedByBound,
+        kBranch,       // branch on it
+    };
+    // Bounds the node with both bounds (the cheap one first); *needed gets
+    // the number of further rows any cover of it takes at least.
+    Verdict Bound(int32_t allowed, int lagrangianIterations, int32_t* needed);
+
+    // The multipliers of the last Lagrangian call, by column.
+    const double* Multipliers() const { return multiplier_.get(); }
+    // The reduced cost of live row r for them.
+    double ReducedCost(int32_t r) const { return reducedCost_[r]; }
+
+    // The smallest whole number not below a Lagrangian value.
+    static int32_t RoundUp(double value);
+
+private:
+    // A reduced cost or a bound within this of a whole number counts as
+    // that number: the sums carry rounding error.
+    static constexpr double kTolerance = 1e-6;
+    // The ascent halves its step after this many steps without a better
+    // value, and stops once the step is below kSmallestStep.
+    static constexpr int kStallSteps = 5;
+    static constexpr double kSmallestStep = 1e-4;
+
+    // Copies the live part for Lagrangian: each live column gets a slot
+    // (its position among the live columns) holding its multiplier, and each
+    // live row, in live order, the slots of its live columns in row order.
+    // Returns the entries of the live rows in the matrix (live columns or
+    // not), which is what a pass over them costs on the meter.
+    int64_t CompactLivePart();
+
+    CoverMatrix& m_;
+    WorkMeter& meter_;
+    // IndependentColumns: columns bucketed by live degree, the rows taken.
+    std::unique_ptr<int32_t[]> bucketHead_, bucketNext_;
+    std::unique_ptr<int32_t[]> independent_, candidate_;
+    int32_t independentCount_ = 0;
+    StampMarks takenRows_;
+    // RemoveRowsOutsideIndependentSet: rows of the independent columns.
+    StampMarks independentRows_;
+    // Lagrangian: the multipliers (by column) and the rows' reduced costs
+    // (by row), which outlive a call; within a call, by slot, the
+    // multipliers, the best ones, and the rows of negative reduced cost
+    // covering each column, and the compact live part.
+    std::unique_ptr<double[]> multiplier_, reducedCost_;
+    std::unique_ptr<double[]> slotMultiplier_, bestMultiplier_;
+    std::unique_ptr<int32_t[]> slotOfColumn_, slotHits_;
+    std::unique_ptr<int32_t[]> liveRowStart_, liveRowSlots_;
+    // Lagrangian, within a step: the live positions of the rows of negative
+    // reduced cost.
+    std::unique_ptr<int32_t[]> negativeRows_;
+};
+
+#endif

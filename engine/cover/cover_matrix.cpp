@@ -1,0 +1,135 @@
+// The cover matrix is kept twice in compressed sparse form, once by rows and
+// once by columns:
+//
+//   rowStart_[r] .. rowStart_[r + 1] - 1        the entries of row r in
+//   rowColumns_                                  rowColumns_, its columns in
+//                                                the order the problem gave
+//   columnStart_[c] .. columnStart_[c + 1] - 1  the entries of column c in
+//   columnRows_                                  columnRows_, its rows ascending
+//
+// Neither array changes during the search. What is in play is kept beside
+// them: the live sets of rows and columns, and for every row (column) the
+// number of live columns (rows) it meets. Every change is pushed on the trail
+// and undone from it in reverse order, which is also the order LiveSet
+// restores its members in. The trail holds at most every row removed, chosen
+// and every column removed once: 2 * rows + columns entries.
+#include "engine/cover/cover_matrix.h"
+
+#include "containers/new_array.h"
+
+bool LiveSet::Make(int32_t n) {
+    items_ = NewArray<int32_t>(n);
+    position_ = NewArray<int32_t>(n);
+    if (!items_ || !position_) return false;
+    for (int32_t i = 0; i < n; ++i) items_[i] = position_[i] = i;
+    size_ = n;
+    return true;
+}
+
+void LiveSet::Remove(int32_t x) {
+    int32_t at = position_[x], last = items_[size_ - 1];
+    items_[at] = last;
+    position_[last] = at;
+    items_[size_ - 1] = x;
+    position_[x] = size_ - 1;
+    --size_;
+}
+
+bool StampMarks::Make(int32_t n) {
+    marks_ = NewArray<uint32_t>(n);
+    n_ = n;
+    stamp_ = 0;
+    return marks_ != nullptr;
+}
+
+void StampMarks::Begin() {
+    if (++stamp_ != 0) return;
+    // The stamp wrapped: clear the marks for real.
+    for (int32_t i = 0; i < n_; ++i) marks_[i] = 0;
+    stamp_ = 1;
+}
+
+bool CoverMatrix::Build(const CoverProblem& problem, WorkMeter* meter) {
+    meter_ = meter;
+    rows_ = problem.rowCount;
+    columns_ = problem.columnCount;
+    int64_t entries = problem.rowStart[rows_];
+    rowStart_ = NewArray<int32_t>(rows_ + 1);
+    columnStart_ = NewArray<int32_t>(columns_ + 1);
+    rowColumns_ = NewArray<int32_t>(entries);
+    columnRows_ = NewArray<int32_t>(entries);
+    std::unique_ptr<int32_t[]> fill = NewArray<int32_t>(columns_ + 1);
+    if (!rowStart_ || !columnStart_ || !rowColumns_ || !columnRows_ || !fill) return false;
+    for (int32_t r = 0; r <= rows_; ++r) rowStart_[r] = problem.rowStart[r];
+    for (int64_t e = 0; e < entries; ++e) {
+        rowColumns_[e] = problem.rowColumns[e];
+        ++columnStart_[rowColumns_[e] + 1];
+    }
+    for (int32_t c = 0; c < columns_; ++c) columnStart_[c + 1] += columnStart_[c];
+    for (int32_t c = 0; c < columns_; ++c) fill[c] = columnStart_[c];
+    for (int32_t r = 0; r < rows_; ++r)
+        for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) columnRows_[fill[rowColumns_[e]]++] = r;
+
+    rowDegree_ = NewArray<int32_t>(rows_);
+    columnDegree_ = NewArray<int32_t>(columns_);
+    chosen_ = NewArray<int32_t>(rows_);
+    trail_ = NewArray<int32_t>(2 * static_cast<int64_t>(rows_) + columns_ + 1);
+    if (!liveRows.Make(rows_) || !liveColumns.Make(columns_) || !rowDegree_ || !columnDegree_ || !chosen_ ||
+        !trail_)
+        return false;
+    for (int32_t r = 0; r < rows_; ++r) rowDegree_[r] = rowStart_[r + 1] - rowStart_[r];
+    for (int32_t c = 0; c < columns_; ++c) columnDegree_[c] = columnStart_[c + 1] - columnStart_[c];
+    chosenCount_ = 0;
+    trailSize_ = 0;
+    return true;
+}
+
+// Adds delta to the degree of every live member of the span: the degrees of
+// the columns (rows) that a row (column) meets change when it goes or comes
+// back.
+static void AdjustDegrees(IndexSpan span, const LiveSet& live, int32_t* degree, int32_t delta) {
+    for (int32_t x : span)
+        if (live.Contains(x)) degree[x] += delta;
+}
+
+void CoverMatrix::RemoveRow(int32_t r) {
+    liveRows.Remove(r);
+    AdjustDegrees(ColumnsOf(r), liveColumns, columnDegree_.get(), -1);
+    meter_->Spend(ColumnsOf(r).Size());
+    trail_[trailSize_++] = r * 4 + kRowRemoved;
+}
+
+void CoverMatrix::RemoveColumn(int32_t c) {
+    liveColumns.Remove(c);
+    AdjustDegrees(RowsOf(c), liveRows, rowDegree_.get(), -1);
+    meter_->Spend(RowsOf(c).Size());
+    trail_[trailSize_++] = c * 4 + kColumnRemoved;
+}
+
+void CoverMatrix::ChooseRow(int32_t r) {
+    chosen_[chosenCount_++] = r;
+    trail_[trailSize_++] = r * 4 + kRowChosen;
+    for (int32_t c : ColumnsOf(r))
+        if (liveColumns.Contains(c)) RemoveColumn(c);
+    RemoveRow(r);
+}
+
+void CoverMatrix::UndoTo(int32_t mark) {
+    while (trailSize_ > mark) {
+        int32_t entry = trail_[--trailSize_];
+        int32_t x = entry / 4;
+        switch (entry % 4) {
+            case kRowRemoved:
+                liveRows.RestoreLast();
+                AdjustDegrees(ColumnsOf(x), liveColumns, columnDegree_.get(), +1);
+                break;
+            case kColumnRemoved:
+                liveColumns.RestoreLast();
+                AdjustDegrees(RowsOf(x), liveRows, rowDegree_.get(), +1);
+                break;
+            default:
+                --chosenCount_;
+                break;
+        }
+    }
+}

@@ -1,0 +1,90 @@
+#ifndef TARVOLIN_ENGINE_TERMS_GENERATION_CHAIN_H
+#define TARVOLIN_ENGINE_TERMS_GENERATION_CHAIN_H
+
+#include <cstdio>
+
+#include "containers/pointer_array.h"
+#include "engine/terms/bool_function.h"
+#include "engine/terms/implicant.h"
+
+// One generation of terms, in the order they were appended, linked to the
+// next generation. Each list owns its terms and the next list; generation 0
+// is owned by its creator. Destruction releases the whole chain.
+class ImplicantList : public PointerArray {
+public:
+    ImplicantList* next = nullptr;  // owned; null for the last generation
+
+    ImplicantList() = default;
+    ~ImplicantList();
+
+    Implicant* TermAt(int32_t i) const { return static_cast<Implicant*>(items[i]); }
+};
+
+// Fills an empty list with one term for every state whose output is 1 or
+// don't-care, in ascending state order. Returns 1, or 0 when a term could not
+// be allocated, created or appended; the list is then released (empty).
+int BuildGenerationZero(ImplicantList& list, const BoolFunction& f);
+
+class CubeIndex;
+
+// Indexes the cubes of the list's terms for the two steps below. Returns
+// false when a term does not fit the index or its storage is missing; the
+// steps then take the plain way.
+bool IndexGeneration(const ImplicantList& list, CubeIndex& index);
+
+// The two steps of the reduction. indexOrNull holds the cubes of list (made
+// by IndexGeneration), or is null: then every pair is tested and every merge
+// compared with the next list, as in the plain steps below. With an index,
+// the merged cubes are indexed too; should that storage run short, the
+// duplicates are found by comparing with the next list only while it holds
+// at most kPlainListLimit terms, and past that the step fails.
+
+// 1 when some pair of terms of the list is adjacent, else 0.
+int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull);
+// Creates list.next and fills it with the distinct merges of all adjacent
+// pairs (j, k), j < k, in pair order, each cube at its first occurrence; both
+// parents of every merge are marked combined. Returns 1, or 0 on an allocation
+// failure (the merges made so far stay in list.next; list.next stays null when
+// the list itself could not be allocated).
+// When nextIndex is given, it is left holding the cubes of list.next in list
+// order, or nothing when its storage ran short.
+int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex = nullptr);
+// Told of each generation of a chain being reduced once the next one has
+// been made from it: its terms and their marks are then final.
+class GenerationObserver {
+public:
+    virtual void Combined(const ImplicantList& generation) = 0;
+
+protected:
+    ~GenerationObserver() = default;
+};
+
+// Grows the chain from generation 0 until a generation has no adjacent pair
+// or storage runs short. Returns 1 when the chain is complete, 0 when a
+// shortage stopped it: a combining step failed, or a generation could not be
+// indexed and is too long for the plain way (more than kPlainListLimit
+// terms). The chain then ends with the generation being built. The
+// observer, when given, is told of every generation combined in full, in
+// order, from the first.
+int ReduceChain(ImplicantList& first, GenerationObserver* observer = nullptr);
+
+// The longest list for which a shortage of index storage falls back to the
+// plain way (every pair tested, every merge compared with the next list):
+// its cost grows with the square of the length, and at this length it stays
+// well under a second.
+constexpr int32_t kPlainListLimit = 2048;
+
+// The same three operations done as plainly as they are defined: every pair
+// tested, every merge compared with every term of the next list. They are the
+// reference for the ones above and produce the identical chain.
+int HasAdjacentPairPlain(const ImplicantList& list);
+int CombineGenerationPlain(ImplicantList& list);
+void ReduceChainPlain(ImplicantList& first);
+
+// Frees every term and every following list, leaving the first list empty.
+void ReleaseChain(ImplicantList& first);
+
+// The text that starts every listing block.
+inline constexpr char kBlockSeparator[] = "\n----------------------------------------\n\n";
+
+#endif

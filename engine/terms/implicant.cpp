@@ -1,0 +1,168 @@
+#include "engine/terms/implicant.h"
+
+#include <cstring>
+#include <new>
+
+#include "containers/fixed_pool.h"
+
+#ifndef TARVOLIN_NO_POOLS
+static FixedPool g_terms(sizeof(Implicant));
+#endif
+
+void* Implicant::operator new(size_t size, const std::nothrow_t&) noexcept {
+#ifndef TARVOLIN_NO_POOLS
+    (void)size;
+    return g_terms.Allocate();
+#else
+    return ::operator new(size, std::nothrow);
+#endif
+}
+
+void Implicant::operator delete(void* p) noexcept {
+#ifndef TARVOLIN_NO_POOLS
+    g_terms.Release(p);
+#else
+    ::operator delete(p);
+#endif
+}
+
+int Implicant::MakeStateTerm(int32_t s, int32_t n) {
+    key = s;
+    int made = bits.Create(n);
+    made &= mask.Create(n);
+    // Clearing first keeps the unused high bits of the last word defined.
+    bits.Fill(0);
+    mask.Fill(1);
+    for (int32_t v = 0; v < n && v < 32; ++v) bits.Put(v, (static_cast<uint32_t>(s) >> v) & 1u);
+    return made;
+}
+
+int IsAdjacent(const Implicant* a, const Implicant* b) {
+    int d = 0;
+    for (int32_t w = 0; w < a->bits.wordCount; ++w) {
+        uint32_t valid = a->bits.ValidBitsOfWord(w);
+        uint32_t am = a->mask.words[w], bm = b->mask.words[w];
+        if ((am ^ bm) & valid) return 0;
+        d += __builtin_popcount((am | bm) & (a->bits.words[w] ^ b->bits.words[w]) & valid);
+        if (d > 1) return 0;
+    }
+    return d == 1 ? 1 : 0;
+}
+
+int IsSameTerm(const Implicant* a, const Implicant* b) {
+    for (int32_t w = 0; w < a->bits.wordCount; ++w) {
+        uint32_t valid = a->bits.ValidBitsOfWord(w);
+        uint32_t am = a->mask.words[w], bm = b->mask.words[w];
+        if ((am ^ bm) & valid) return 0;
+        if ((am | bm) & (a->bits.words[w] ^ b->bits.words[w]) & valid) return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// A new term of n variables with a and b as its parents, ordered by key,
+// both marked combined; its arrays are created but not filled. Null on
+// allocation failure, the parents left as they were.
+Implicant* NewMerge(Implicant* a, Implicant* b, int32_t n) {
+    Implicant* t = new (std::nothrow) Implicant;
+    if (t == nullptr) return nullptr;
+    if (!t->bits.Create(n) || !t->mask.Create(n)) {
+        delete t;  // destroys both arrays
+        return nullptr;
+    }
+    if (a->key < b->key) {
+        t->left = a;
+        t->right = b;
+        t->key = b->key;
+    } else {
+        t->left = b;
+        t->right = a;
+        t->key = a->key;
+    }
+    a->combined = 1;
+    b->combined = 1;
+    return t;
+}
+
+}  // namespace
+
+Implicant* Merge(Implicant* a, Implicant* b) {
+    Implicant* t = NewMerge(a, b, a->bits.bitCount);
+    if (t == nullptr) return nullptr;
+    // A variable stays where a has it and both agree on its value; the
+    // tail bits follow the fill values 0 (bits) and 1 (mask).
+    for (int32_t w = 0; w < t->bits.wordCount; ++w) {
+        uint32_t valid = t->bits.ValidBitsOfWord(w);
+        uint32_t keep = a->mask.words[w] & ~(a->bits.words[w] ^ b->bits.words[w]);
+        t->mask.words[w] = ~valid | (keep & valid);
+        t->bits.words[w] = a->bits.words[w] & keep & valid;
+    }
+    return t;
+}
+
+Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask) {
+    Implicant* t = NewMerge(a, b, a->bits.bitCount);
+    if (t == nullptr || t->bits.wordCount == 0) return t;
+    // As Merge leaves them: the tail bits 0 in bits and 1 in mask.
+    uint32_t valid = t->bits.ValidBitsOfWord(0);
+    t->mask.words[0] = ~valid | (mask & valid);
+    t->bits.words[0] = bits & valid;
+    return t;
+}
+
+namespace {
+
+// The pattern characters of four variables, the highest first, for each
+// nibble of present variables (high four bits of the index) and values
+// (low four bits).
+struct NibblePatterns {
+    char text[256][4];
+    constexpr NibblePatterns() : text() {
+        for (int i = 0; i < 256; ++i)
+            for (int v = 0; v < 4; ++v) {
+                int present = (i >> (4 + v)) & 1, value = (i >> v) & 1;
+                text[i][3 - v] = present == 0 ? '-' : (value == 1 ? '1' : '0');
+            }
+    }
+};
+constexpr NibblePatterns kNibbles;
+
+}  // namespace
+
+size_t FormatPattern(const Implicant* t, char* into) {
+    int32_t n = t->bits.bitCount;
+    if (n <= 32) {
+        // Four variables at a time into a piece that starts with the
+        // characters of the missing variables above n, then skips them.
+        uint32_t mask = CubeMask(t), bits = CubeBits(t);
+        int32_t nibbles = (n + 3) / 4;
+        char piece[32];
+        for (int32_t i = 0; i < nibbles; ++i) {
+            uint32_t index = (((mask >> (4 * i)) & 15u) << 4) | ((bits >> (4 * i)) & 15u);
+            std::memcpy(piece + 4 * (nibbles - 1 - i), kNibbles.text[index], 4);
+        }
+        std::memcpy(into, piece + (4 * nibbles - n), static_cast<size_t>(n));
+        return static_cast<size_t>(n);
+    }
+    for (int32_t v = n - 1; v >= 0; --v)
+        *into++ = t->mask.Get(v) == 0 ? '-' : (t->bits.Get(v) == 1 ? '1' : '0');
+    return static_cast<size_t>(n);
+}
+
+void PrintPattern(const Implicant* t, TextWriter& out) {
+    int32_t n = t->bits.bitCount;
+    if (n <= 32) {
+        char piece[32];
+        out.Bytes(piece, FormatPattern(t, piece));
+        return;
+    }
+    for (int32_t v = n - 1; v >= 0; --v) {
+        if (t->mask.Get(v) == 0)
+            out.Char('-');
+        else
+            out.Char(t->bits.Get(v) == 1 ? '1' : '0');
+    }
+}
+
+void PrintMinterms(const Implicant* t, TextWriter& out) { PrintMintermsTo(t, out); }
