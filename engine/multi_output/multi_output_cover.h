@@ -1,0 +1,73 @@
+#ifndef TARVOLIN_ENGINE_MULTI_OUTPUT_MULTI_OUTPUT_COVER_H
+#define TARVOLIN_ENGINE_MULTI_OUTPUT_MULTI_OUTPUT_COVER_H
+
+// engine/multi_output/: functions of several outputs over the same inputs
+// minimised together, so that a product serving several outputs counts
+// once. It may include containers/, platform/, engine/terms/, engine/cover/
+// and engine/chart/; nothing of the listing, the console or the PLA files.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/terms/bool_function.h"
+
+// A sum of products for several outputs at once: each product is a cube
+// over the inputs (at most 32) and serves a set of outputs; output k is the
+// sum of the products that serve it. The record owns its storage.
+class MultiOutputCover {
+public:
+    MultiOutputCover() = default;
+    MultiOutputCover(const MultiOutputCover&) = delete;
+    MultiOutputCover& operator=(const MultiOutputCover&) = delete;
+
+    int32_t InputCount() const { return inputCount_; }
+    int32_t OutputCount() const { return outputCount_; }
+    int32_t ProductCount() const { return productCount_; }
+    // Product p: the inputs present (bit v for variable v) and their values
+    // (0 where an input is absent).
+    uint32_t Mask(int32_t p) const { return mask_[p]; }
+    uint32_t Bits(int32_t p) const { return bits_[p]; }
+    // Whether product p serves output k.
+    bool Serves(int32_t p, int32_t k) const {
+        return (serves_[static_cast<size_t>(p) * static_cast<size_t>(words_) + static_cast<size_t>(k >> 6)] >>
+                (k & 63)) & 1u;
+    }
+
+    // Whether no cover has fewer products, and the fewest products any cover
+    // has as proven (ProductCount() itself when proven).
+    bool Proven() const { return lowerBound_ >= productCount_; }
+    int32_t LowerBound() const { return lowerBound_; }
+
+    // Building. Reset makes room for up to capacity products of the given
+    // shape and empties the cover; false when storage is short (the cover
+    // is then empty, with no room). Add appends a product serving no
+    // output (false when full); Serve adds output k to product p.
+    bool Reset(int32_t inputs, int32_t outputs, int32_t capacity);
+    bool Add(uint32_t bits, uint32_t mask);
+    void Serve(int32_t p, int32_t k) {
+        serves_[static_cast<size_t>(p) * static_cast<size_t>(words_) + static_cast<size_t>(k >> 6)] |=
+            uint64_t(1) << (k & 63);
+    }
+    void SetLowerBound(int32_t bound) { lowerBound_ = bound; }
+
+private:
+    int32_t inputCount_ = 0;
+    int32_t outputCount_ = 0;
+    int32_t productCount_ = 0;
+    int32_t capacity_ = 0;
+    int32_t words_ = 0;  // 64-bit words of output flags per product
+    int32_t lowerBound_ = 0;
+    std::unique_ptr<uint32_t[]> bits_, mask_;
+    std::unique_ptr<uint64_t[]> serves_;
+};
+
+// Minimises outputCount functions of the same inputs together: the fewest
+// products, each an implicant of every output it serves, whose sums give
+// every cared ON state of each output and no cared OFF state. A search cut
+// short by workBudget (steps of the cover search) keeps the best cover
+// found with the bound proven by then. Returns 1 with *cover filled (its
+// earlier contents replaced), or 0 when storage ran short for even the
+// simplest valid cover; *cover is then empty.
+int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover);
+
+#endif
