@@ -61,6 +61,11 @@ private:
     std::unique_ptr<uint64_t[]> serves_;
 };
 
+// The work budget of one whole file's search, in steps of the cover search
+// (see engine/cover/work_meter.h): a file's minimisation is meant to end in
+// seconds.
+constexpr int64_t kMultiOutputWorkBudget = INT64_C(1000000000);
+
 // Minimises outputCount functions of the same inputs together: the fewest
 // products, each an implicant of every output it serves, whose sums give
 // every cared ON state of each output and no cared OFF state. A search cut
