@@ -16,6 +16,7 @@
 #include "engine/terms/generation_chain.h"
 #include "engine/listing/generation_listing.h"
 #include "engine/chart/prime_chart.h"
+#include "engine/listing/chart_listing.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 

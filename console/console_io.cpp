@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "engine/listing/text_writer.h"
+#include "console/console_text.h"
 
 namespace {
 constexpr int kNothingPushed = Console::kEndOfInput - 1;

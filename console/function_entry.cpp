@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/listing/text_writer.h"
+#include "console/console_text.h"
 
 // Asks for the variable count until it is in range. Returns 0 when the input
 // ends before any answer.

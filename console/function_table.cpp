@@ -1,6 +1,6 @@
 #include "console/function_table.h"
 
-#include "engine/listing/text_writer.h"
+#include "console/console_text.h"
 
 void PrintFunctionTable(const BoolFunction& f, FILE* out) {
     WriteText(out, "\nVypis funkce :\n");

@@ -4,6 +4,7 @@
 #include "console/console_io.h"
 #include "console/main_loop.h"
 #include "console/report_file.h"
+#include "platform/worker_pool.h"
 
 namespace {
 // A pipe or a file gets a large buffer for standard output; set before
@@ -16,7 +17,10 @@ int main() {
     if (!isatty(fileno(stdout))) setvbuf(stdout, g_stdoutBuffer, _IOFBF, kStdoutBufferSize);
     ProtectReportFromSignals();
     Console console(stdin, stdout);
-    int status = RunMainLoop(console);
+    // The program's one pool of workers; none is started before a long
+    // minimisation asks for them.
+    WorkerPool workers;
+    int status = RunMainLoop(console, &workers);
     // A console that could not be written (a full device) is not a success.
     if (fflush(stdout) != 0 || ferror(stdout)) {
         std::fputs("Standardni vystup nelze zapsat !\n", stderr);

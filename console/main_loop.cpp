@@ -6,9 +6,9 @@
 #include "console/function_table.h"
 #include "console/minimise_and_report.h"
 #include "console/report_file.h"
-#include "engine/listing/text_writer.h"
+#include "console/console_text.h"
 
-int RunMainLoop(Console& console) {
+int RunMainLoop(Console& console, WorkerPool* workers) {
     FILE* out = console.Out();
     for (;;) {
         console.ClearScreen();
@@ -22,7 +22,7 @@ int RunMainLoop(Console& console) {
             WriteText(out, "\nFunkce budiz uspesne zadana ...\n");
             WriteText(out, "Prejete si vypsat funkcni tabulku ? [a/n] n\b");
             if (IsAnswer(console.ReadKey(), 'a')) PrintFunctionTable(*f, out);
-            PrintClosingRemark(out, MinimiseAndReport(console, *f));
+            PrintClosingRemark(out, MinimiseAndReport(console, *f, workers));
             ReleaseFunction(f);
             delete f;
         }

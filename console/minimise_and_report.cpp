@@ -2,11 +2,12 @@
 
 #include "console/function_table.h"
 #include "console/report_file.h"
-#include "engine/terms/generation_chain.h"
-#include "engine/listing/generation_listing.h"
 #include "engine/chart/prime_chart.h"
+#include "engine/listing/chart_listing.h"
+#include "engine/listing/growing_listing.h"
+#include "engine/terms/generation_chain.h"
 
-int MinimiseAndReport(Console& console, BoolFunction& f) {
+int MinimiseAndReport(Console& console, BoolFunction& f, WorkerPool* workers) {
     FILE* out = console.Out();
     ImplicantList list;
     if (!BuildGenerationZero(list, f)) console.Fatal("chyba pri vytvareni vetve reseni\n");
@@ -16,12 +17,17 @@ int MinimiseAndReport(Console& console, BoolFunction& f) {
     int reportOk = report.Open();
     FILE* file = report.Stream();
     if (file != nullptr) PrintFunctionTable(f, file);
-    // The report and the console get the same listing, made once for both,
-    // and for a long chain written while the chain grows.
+    // The report and the console get the same listing, made once for both.
+    // The chain is reduced a generation at a time, each one handed to the
+    // listing once it is final, so that a long one is written while the
+    // chain grows.
     {
         TextWriter both(file, out);
-        GrowingListing listing(both);
-        if (!ReduceChain(list, &listing)) chart.incomplete = 1;
+        GrowingListing listing(both, workers);
+        ChainReducer reducer(list, workers);
+        ChainReducer::Result step;
+        while ((step = reducer.Step()) == ChainReducer::kCombined) listing.Add(reducer.Combined());
+        if (step == ChainReducer::kShort) chart.incomplete = 1;
         listing.Finish(list);
     }
     SolveCover(chart, list, f);

@@ -3,6 +3,7 @@
 
 #include "console/console_io.h"
 #include "engine/terms/bool_function.h"
+#include "platform/worker_pool.h"
 
 // The minimisation of one entered function, the heart of a cycle: builds
 // generation 0, reduces the chain, solves the prime chart, and writes the
@@ -13,7 +14,8 @@
 // The minimisation runs whether or not the report file can be written.
 // Returns 1 when the report was written and closed without error, else 0.
 // A generation-0 term that cannot be built ends the process through
-// Console::Fatal.
-int MinimiseAndReport(Console& console, BoolFunction& f);
+// Console::Fatal. The workers (not owned; null for none) help with a long
+// chain and its listing.
+int MinimiseAndReport(Console& console, BoolFunction& f, WorkerPool* workers);
 
 #endif

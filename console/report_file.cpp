@@ -9,7 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/listing/text_writer.h"
+#include "console/console_text.h"
+#include "engine/listing/decimal.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ volatile sig_atomic_t g_temporaryExists = 0;
 
 // Writes v in decimal at p; returns the end.
 char* PutDecimal(char* p, int32_t v) {
-    char digits[12];
-    char* end = digits + sizeof digits;
-    for (char* d = FormatDecimal(v, 1, end); d != end; ++d) *p++ = *d;
-    return p;
+    DecimalText text(v);
+    std::memcpy(p, text.Start(), text.Length());
+    return p + text.Length();
 }
 
 // ".sollution.txt.<pid>.<try>" in the current directory.

@@ -31,6 +31,14 @@ void FreeWords(uint32_t* words, int32_t count) {
 }
 }  // namespace
 
+void BitArray::LendWorkers(WorkerPool* workers) {
+#ifndef TARVOLIN_NO_POOLS
+    g_smallArrays.LendWorkers(workers);
+#else
+    (void)workers;
+#endif
+}
+
 int BitArray::Create(int32_t n) {
     Destroy();
     if (n < 0) n = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class WorkerPool;
+
 // Fixed-length array of bits packed into 32-bit words; bit i lives in word
 // i / 32 at position i % 32 (position 0 is the least significant bit).
 // The array owns its words. It is a member of its owner record and is never
@@ -11,7 +13,7 @@
 // Tail bits: the bits of the last word at positions bitCount and above are
 // not part of the array and hold no defined value (Create leaves them as the
 // heap gave them, Fill writes them with the fill value). Nothing may depend
-// on them: code that reads whole words masks each with ValidBitsOfWord.
+// on them: code that reads whole words reads them through ValidWord.
 class BitArray {
 public:
     uint32_t* words = nullptr;  // owned storage; null when nothing is allocated
@@ -49,6 +51,14 @@ public:
     void Put(int32_t i, int v) {
         if (v) Set(i); else Clear(i);
     }
+    // Lends the store of short arrays (one or two words, those of terms) a
+    // worker pool for bringing in the pages of its large blocks, or takes
+    // it back (null), which waits until no worker is at them; see
+    // FixedPool::LendWorkers.
+    static void LendWorkers(WorkerPool* workers);
+
+    // Word w with its tail bits cleared: the one way to read whole words.
+    uint32_t ValidWord(int32_t w) const { return words[w] & ValidBitsOfWord(w); }
     // The valid bits of word w: all ones for a full word, the low
     // bitCount % 32 bits for a partial last word, 0 outside the array.
     uint32_t ValidBitsOfWord(int32_t w) const {

@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "platform/large_pages.h"
-#include "platform/prefault.h"
 
 void* FixedPool::Allocate() {
     if (free_ != nullptr) {
@@ -29,7 +27,7 @@ bool FixedPool::AddBlock(size_t bytes) {
     unsigned char* block = new (std::nothrow) unsigned char[bytes];
     if (block == nullptr) return false;
     if (bytes >= kLargePageBlockBytes) AdviseLargePages(block, bytes);
-    if (bytes >= kPrefaultBlockBytes) PrefaultInBackground(block, bytes);
+    if (bytes >= kPrefaultBlockBytes) prefault_.Start(workers_, block, bytes);
     *reinterpret_cast<void**>(block) = blocks_;
     blocks_ = block;
     unused_ = block + 8;
@@ -43,7 +41,8 @@ void FixedPool::Release(void* cell) {
     *static_cast<void**>(cell) = free_;
     free_ = cell;
     if (--live_ != 0) return;
-    FinishPrefault();
+    // No worker may be at a block's pages once it is freed.
+    prefault_.Finish();
     while (blocks_ != nullptr) {
         void* next = *static_cast<void**>(blocks_);
         delete[] static_cast<unsigned char*>(blocks_);
@@ -53,4 +52,9 @@ void FixedPool::Release(void* cell) {
     held_ = 0;
     unused_ = nullptr;
     unusedBytes_ = 0;
+}
+
+void FixedPool::LendWorkers(WorkerPool* workers) {
+    if (workers == nullptr) prefault_.Finish();
+    workers_ = workers;
 }

@@ -8,6 +8,8 @@
 #include "engine/listing/background_writer.h"
 #include "engine/terms/generation_chain.h"
 #include "engine/listing/generation_listing.h"
+#include "engine/listing/growing_listing.h"
+#include "platform/worker_pool.h"
 #include "engine/listing/text_writer.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
@@ -209,9 +211,15 @@ Grown GrowAndList(ImplicantList& list, long failAt) {
     if (a == nullptr || b == nullptr) return grown;
     {
         TextWriter both(a, b);
-        GrowingListing listing(both);
+        WorkerPool workers(3);
+        GrowingListing listing(both, &workers);
         test_alloc::FailGuard fail(failAt, true);
-        grown.reduced = ReduceChain(list, &listing);
+        {
+            ChainReducer reducer(list, &workers);
+            ChainReducer::Result step;
+            while ((step = reducer.Step()) == ChainReducer::kCombined) listing.Add(reducer.Combined());
+            grown.reduced = step == ChainReducer::kComplete ? 1 : 0;
+        }
         listing.Finish(list);
         grown.allocations = test_alloc::NothrowCount();
     }

@@ -96,16 +96,15 @@ TEST(ConsoleReader, PromptIsVisibleBeforeEveryWait) {
     std::fclose(out);
 }
 
-TEST(TextWriter, FormatDecimalLikePrintf) {
+TEST(DecimalText, LikePrintf) {
     struct Case { int32_t v; int minDigits; const char* text; } cases[] = {
         {0, 1, "0"},   {0, 2, "00"},     {7, 2, "07"},           {99, 2, "99"},     {100, 2, "100"},
         {-5, 1, "-5"}, {-5, 2, "-5"},   {INT32_MAX, 1, "2147483647"}, {INT32_MIN, 1, "-2147483648"},
         {INT32_MIN, 2, "-2147483648"},
     };
     for (const auto& c : cases) {
-        char buffer[12];
-        char* start = FormatDecimal(c.v, c.minDigits, buffer + sizeof buffer);
-        EXPECT_EQ(std::string(start, buffer + sizeof buffer), c.text) << c.v;
+        DecimalText text(c.v, c.minDigits);
+        EXPECT_EQ(std::string(text.Start(), text.Length()), c.text) << c.v;
         char expected[16];
         std::snprintf(expected, sizeof expected, c.minDigits == 2 ? "%02d" : "%d", c.v);
         EXPECT_STREQ(expected, c.text);

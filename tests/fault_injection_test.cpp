@@ -12,7 +12,7 @@
 
 #include "console/console_io.h"
 #include "console/main_loop.h"
-#include "engine/chart/prime_chart.h"
+#include "engine/listing/output_texts.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_allocator.h"

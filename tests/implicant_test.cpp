@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/terms/implicant.h"
+#include "engine/listing/term_text.h"
+#include "engine/listing/text_writer.h"
 #include "tests/support/reference_terms.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/chart/prime_chart.h"
+#include "engine/listing/output_texts.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_functions.h"

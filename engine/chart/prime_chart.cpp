@@ -5,9 +5,7 @@
 
 #include "containers/new_array.h"
 #include "engine/cover/cover_problem.h"
-
 #include "engine/cover/cover_search.h"
-#include "engine/listing/text_writer.h"
 
 PrimeChart::~PrimeChart() { ReleaseChart(*this); }
 
@@ -66,7 +64,7 @@ static bool BuildCoverProblem(const PrimeChart& chart, CoverProblem& problem) {
     int32_t words = f.values.wordCount;
     std::unique_ptr<int32_t[]> rankBase = NewArray<int32_t>(words + 1);
     if (!rankBase) return false;
-    auto onWord = [&f](int32_t w) { return f.values.words[w] & f.careMask.words[w] & f.values.ValidBitsOfWord(w); };
+    auto onWord = [&f](int32_t w) { return f.values.ValidWord(w) & f.careMask.ValidWord(w); };
     for (int32_t w = 0; w < words; ++w) rankBase[w + 1] = rankBase[w] + __builtin_popcount(onWord(w));
     auto columnOf = [&](int32_t s) -> int32_t {
         uint32_t word = onWord(s >> 5);
@@ -119,89 +117,6 @@ int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
     else
         chart.incomplete = 1;
     return 0;
-}
-
-// Writes the row of a prime: the character 1 for every state it covers and
-// 0 for every other, state 0 first. The states it covers are those whose
-// present variables have the prime's values, so within every block of
-// 2^kLowVariables states the pattern of the low variables repeats, and the
-// high variables let a block through whole or not at all.
-static void PrintCoverBits(const Implicant* t, TextWriter& out) {
-    constexpr int32_t kLowVariables = 8;
-    int32_t n = t->bits.bitCount;
-    uint32_t mask = CubeMask(t), bits = CubeBits(t);
-    int32_t low = n < kLowVariables ? n : kLowVariables;
-    uint32_t block = 1u << low;
-    char pattern[1 << kLowVariables], zeros[1 << kLowVariables];
-    for (uint32_t i = 0; i < block; ++i) {
-        pattern[i] = (i & mask & (block - 1)) == (bits & (block - 1)) ? '1' : '0';
-        zeros[i] = '0';
-    }
-    uint32_t highMask = mask & ~(block - 1), highBits = bits & ~(block - 1);
-    uint64_t states = uint64_t(1) << n;
-    for (uint64_t s = 0; s < states; s += block)
-        out.Bytes((static_cast<uint32_t>(s) & highMask) == highBits ? pattern : zeros, block);
-}
-
-// The chart block up to the line on storage: rows, separator, sums and the
-// cut-off warning.
-static void PrintRowsAndSums(const PrimeChart& chart, TextWriter& out) {
-    out.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
-    for (int32_t k = 0; k < chart.count; ++k) {
-        const PrimeEntry* row = chart.RowAt(k);
-        out.Char('[');
-        PrintCoverBits(row->implicant, out);
-        out.Bytes("] - ", 4);
-        PrintMinterms(row->implicant, out);
-        out.Char('\n');
-    }
-    out.Bytes(kBlockSeparator, sizeof kBlockSeparator - 1);
-
-    int32_t selected = 0;
-    for (int32_t k = 0; k < chart.selection.bitCount; ++k) selected += chart.selection.Get(k);
-    if (selected == 0) return;
-
-    int32_t n = selected;
-    for (int32_t k = 0; k < chart.selection.bitCount; ++k) {
-        if (chart.selection.Get(k) != 1) continue;
-        PrintPattern(chart.RowAt(k)->implicant, out);
-        --n;
-        if (n == 0)
-            out.Bytes(" = \n", 4);
-        else
-            out.Bytes(" + ", 3);
-    }
-    n = selected;
-    int32_t varCount = chart.function->varCount;
-    for (int32_t k = 0; k < chart.selection.bitCount; ++k) {
-        if (chart.selection.Get(k) != 1) continue;
-        const Implicant* t = chart.RowAt(k)->implicant;
-        for (int32_t v = varCount - 1; v >= 0; --v) {
-            if (t->mask.Get(v) != 1) continue;
-            if (t->bits.Get(v) == 0) out.Char('~');
-            out.Char(static_cast<char>('a' + v));
-        }
-        --n;
-        if (n == 0)
-            out.Bytes("\n\n", 2);
-        else
-            out.Bytes(" + ", 3);
-    }
-    if (chart.truncated) {
-        out.Bytes(kTruncatedWarningStart, sizeof kTruncatedWarningStart - 1);
-        out.Decimal(chart.lowerBound);
-        out.Bytes(kTruncatedWarningEnd, sizeof kTruncatedWarningEnd - 1);
-    }
-}
-
-void PrintChart(const PrimeChart& chart, TextWriter& out) {
-    PrintRowsAndSums(chart, out);
-    if (chart.incomplete) out.Bytes(kOutOfMemoryWarning, sizeof kOutOfMemoryWarning - 1);
-}
-
-void PrintChart(const PrimeChart& chart, FILE* stream) {
-    TextWriter out(stream);
-    PrintChart(chart, out);
 }
 
 void ReleaseChart(PrimeChart& chart) {

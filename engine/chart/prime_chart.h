@@ -1,14 +1,17 @@
 #ifndef TARVOLIN_ENGINE_CHART_PRIME_CHART_H
 #define TARVOLIN_ENGINE_CHART_PRIME_CHART_H
 
-#include <cstdio>
+// engine/chart/: the prime chart, the seam between the chain and the
+// covering problem: it takes the primes of a finished chain, states the
+// choice of a smallest cover as a plain covering problem, and keeps the
+// answer. It may include containers/, engine/terms/ and engine/cover/;
+// its text is written by engine/listing/chart_listing.h.
 
 #include "containers/bit_array.h"
 #include "containers/pointer_array.h"
 #include "engine/terms/bool_function.h"
 #include "engine/terms/generation_chain.h"
 #include "engine/terms/implicant.h"
-#include "engine/listing/text_writer.h"
 
 // One chart row: a prime (not owned). The states it covers are read off the
 // prime's cube when needed rather than kept as a bit per state.
@@ -70,20 +73,7 @@ int SelectCover(PrimeChart& chart, int64_t workBudget);
 // Exhaustive subset search over a collected chart; always succeeds.
 void SelectExhaustive(PrimeChart& chart);
 
-// Writes the chart block: the rows, then the pattern sum and the letter sum
-// of the selected rows, a warning line when the search was cut short, and a
-// last one when the result is incomplete.
-void PrintChart(const PrimeChart& chart, TextWriter& out);
-void PrintChart(const PrimeChart& chart, FILE* out);
 // Frees every row and the slot array and destroys selection.
 void ReleaseChart(PrimeChart& chart);
-
-// The line written after the sums when the search was cut short before the
-// size was proven: kTruncatedWarningStart, the lower bound, kTruncatedWarningEnd.
-inline constexpr char kTruncatedWarningStart[] =
-    "Pozor: hledani nejmensiho pokryti bylo zkraceno, vysledek nemusi byt nejmensi (nejmene ";
-inline constexpr char kTruncatedWarningEnd[] = " clenu) !\n";
-// The line that ends the chart block when storage ran short.
-inline constexpr char kOutOfMemoryWarning[] = "Pozor: nedostatek pameti, vysledek neni uplny !\n";
 
 #endif

@@ -63,13 +63,6 @@ uint64_t BackgroundWriter::Slowest() const {
     return slowest;
 }
 
-uint64_t BackgroundWriter::NextPiece() {
-    pthread_mutex_lock(&lock_);
-    uint64_t next = handed_;
-    pthread_mutex_unlock(&lock_);
-    return next;
-}
-
 char* BackgroundWriter::PieceAt(uint64_t k) {
     pthread_mutex_lock(&lock_);
     while (k >= Slowest() + kPieces) pthread_cond_wait(&changed_, &lock_);

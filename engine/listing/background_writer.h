@@ -44,9 +44,6 @@ public:
     // nothing is then started and nothing held.
     bool Start(FILE* first, FILE* second);
 
-    // The number of the first piece not yet filled in order: the next one
-    // to fill when pieces are filled one after another.
-    uint64_t NextPiece();
     // The buffer of piece k: it waits until every stream has written the
     // piece that held the buffer before.
     char* PieceAt(uint64_t k);

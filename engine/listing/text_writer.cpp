@@ -4,73 +4,11 @@
 
 #include "engine/listing/background_writer.h"
 
-namespace {
-// "00" to "99", two characters each.
-struct DigitPairs {
-    char text[200];
-    constexpr DigitPairs() : text() {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-    }
-};
-constexpr DigitPairs kPairs;
-}  // namespace
-
-char* FormatDecimal(int32_t v, int minDigits, char* end) {
-    char* p = end;
-    // Work in unsigned so that the most negative value has a magnitude.
-    uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    while (magnitude >= 100) {
-        uint32_t pair = magnitude % 100;
-        magnitude /= 100;
-        p -= 2;
-        p[0] = kPairs.text[2 * pair];
-        p[1] = kPairs.text[2 * pair + 1];
-    }
-    if (magnitude >= 10) {
-        p -= 2;
-        p[0] = kPairs.text[2 * magnitude];
-        p[1] = kPairs.text[2 * magnitude + 1];
-    } else {
-        *--p = static_cast<char>('0' + magnitude);
-    }
-    // As in printf, the width counts the sign too.
-    while (end - p < minDigits - (v < 0 ? 1 : 0)) *--p = '0';
-    if (v < 0) *--p = '-';
-    return p;
-}
-
-void WriteBytes(FILE* out, const char* bytes, size_t length) {
-    if (length != 0) fwrite_unlocked(bytes, 1, length, out);
-}
-
-void WriteText(FILE* out, const char* text) { WriteBytes(out, text, std::strlen(text)); }
-
-static void WriteDecimalPadded(FILE* out, int32_t v, int minDigits) {
-    char digits[12];
-    char* end = digits + sizeof digits;
-    char* start = FormatDecimal(v, minDigits, end);
-    WriteBytes(out, start, static_cast<size_t>(end - start));
-}
-
-void WriteDecimal(FILE* out, int32_t v) { WriteDecimalPadded(out, v, 1); }
-
-void WriteDecimalTwoDigits(FILE* out, int32_t v) { WriteDecimalPadded(out, v, 2); }
-
-void TextWriter::Decimal(int32_t v) {
-    char digits[12];
-    char* end = digits + sizeof digits;
-    char* p = FormatDecimal(v, 1, end);
-    size_t length = static_cast<size_t>(end - p);
-    if (size_ - used_ < length) Flush();
-    for (size_t i = 0; i < length; ++i) buffer_[used_ + i] = p[i];
-    used_ += length;
-}
+static_assert(kTextSlack <= BackgroundWriter::kPieceSlack, "a piece has the slack of the writer's buffer");
+static_assert(TextWriter::kPieceBytes == BackgroundWriter::kPieceBytes, "the writer's pieces are the background's");
 
 TextWriter::TextWriter(FILE* out, FILE* second) : out_(out), second_(second) {
-    own_ = new (std::nothrow) char[kLargeSize];
+    own_ = new (std::nothrow) char[kLargeSize + kTextSlack];
     size_ = kLargeSize;
     if (own_ == nullptr) {
         own_ = small_;
@@ -99,19 +37,36 @@ bool TextWriter::WriteInBackground() {
     // The writer's pieces take the place of the buffer.
     if (own_ != small_) delete[] own_;
     own_ = small_;
-    size_ = 0;
-    Flush();
+    piece_ = 0;
+    UsePiece();
     return true;
 }
 
-BackgroundWriter* TextWriter::Pieces() {
-    if (background_ == nullptr) return nullptr;
-    if (used_ != 0) background_->Fill(piece_, used_);
-    // Empty: the next piece of text resumes after the ones filled meanwhile.
+void TextWriter::UsePiece() {
+    buffer_ = background_->PieceAt(piece_);
+    size_ = BackgroundWriter::kPieceBytes;
     used_ = 0;
-    size_ = 0;
-    return background_;
 }
+
+bool TextWriter::ReservePieces(uint64_t count, uint64_t* first) {
+    if (background_ == nullptr) return false;
+    // The text so far is a piece of its own; the reserved ones follow it.
+    if (used_ != 0) {
+        background_->Fill(piece_, used_);
+        ++piece_;
+    }
+    *first = piece_;
+    piece_ += count;
+    // No buffer until the reserved pieces are filled: the next write takes
+    // the piece after them.
+    size_ = 0;
+    used_ = 0;
+    return true;
+}
+
+char* TextWriter::PieceBuffer(uint64_t k) { return background_->PieceAt(k); }
+
+void TextWriter::FillPiece(uint64_t k, size_t length) { background_->Fill(k, length); }
 
 void TextWriter::Hand(const char* bytes, size_t length) {
     if (background_ != nullptr) {
@@ -132,17 +87,15 @@ void TextWriter::Hand(const char* bytes, size_t length) {
 
 void TextWriter::Flush() {
     if (background_ != nullptr) {
-        if (used_ != 0) {
-            background_->Fill(piece_, used_);
-            ++piece_;
-        } else if (size_ == 0) {
-            piece_ = background_->NextPiece();
-        } else {
+        if (size_ == 0) {
+            // After reserved pieces: this piece is the one after them.
+            UsePiece();
             return;
         }
-        buffer_ = background_->PieceAt(piece_);
-        size_ = BackgroundWriter::kPieceBytes;
-        used_ = 0;
+        if (used_ == 0) return;
+        background_->Fill(piece_, used_);
+        ++piece_;
+        UsePiece();
         return;
     }
     if (used_ == 0) return;

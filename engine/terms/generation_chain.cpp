@@ -1,13 +1,11 @@
 #include "engine/terms/generation_chain.h"
 
-#include <atomic>
 #include <memory>
 #include <new>
 
 #include "containers/new_array.h"
 #include "engine/terms/cube_index.h"
-#include "engine/listing/text_writer.h"
-#include "platform/threads.h"
+#include "engine/terms/partner_blocks.h"
 
 ImplicantList::~ImplicantList() { ReleaseChain(*this); }
 
@@ -98,6 +96,122 @@ bool ResetFor(CubeIndex& index, const ImplicantList& list, int32_t count, int32_
     return index.Reset(count, varCount, eliminated + moreEliminated);
 }
 
+// The cube of the merge of a cube with its neighbour in variable: that
+// variable goes.
+uint64_t MergedKey(uint64_t key, uint32_t variable) {
+    return key & ~((static_cast<uint64_t>(variable) << 32) | variable);
+}
+
+// One combining step of an indexed list, in three named steps: the partners
+// of each term are found (ahead, by workers, for a long list), each pair's
+// merged cube is located in the index of the next list and merged unless
+// it is there already, and the later parents of the merges found there are
+// marked at the end, in list order.
+class Combiner {
+public:
+    Combiner(ImplicantList& list, const CubeIndex& index, CubeIndex& merged, ImplicantList& next)
+        : list_(list), index_(index), merged_(merged), next_(next) {}
+
+    // Makes the next list; false on a shortage (the merges made so far
+    // stay in it).
+    bool Run(WorkerPool* workers);
+
+private:
+    // Merges term j with its found partners.
+    bool MergeTerm(int32_t j, int32_t found, const int32_t* partners, const uint32_t* variables);
+    // The pair of term a and its partner, whose merged cube is key at place:
+    // a duplicate only marks both parents, a new cube is merged, appended
+    // and indexed. False on a shortage.
+    bool MergePair(Implicant* a, int32_t partner, uint64_t key, uint64_t place, bool byShape);
+    // The marks of the later parents of merges that were duplicates.
+    void MarkLaterParents();
+
+    ImplicantList& list_;
+    const CubeIndex& index_;
+    CubeIndex& merged_;
+    ImplicantList& next_;
+    // Whether merged_ holds the cubes of next_: should it stop growing,
+    // duplicates are found by comparing with every term of next_, as the
+    // plain way does, while it is short.
+    bool indexed_ = false;
+    // The later parents of discarded merges, marked here and in their terms
+    // after the pass, in list order, rather than read at random; without
+    // room for these marks the terms are marked at once.
+    std::unique_ptr<uint8_t[]> marks_;
+};
+
+bool Combiner::Run(WorkerPool* workers) {
+    indexed_ = ResetFor(merged_, list_, list_.count, 1);
+    marks_ = NewArray<uint8_t>(list_.count);
+    PartnerBlocks ahead;
+    int32_t varCount = 0, eliminated = 0;
+    bool byBlocks = ShapeOf(list_, &varCount, &eliminated) &&
+                    ahead.Make(index_, list_.count, varCount - eliminated, workers);
+    bool done = true;
+    int32_t partnersHere[32];
+    uint32_t variablesHere[32];
+    for (int32_t j = 0; j < list_.count && done; ++j) {
+        const int32_t* partners = partnersHere;
+        const uint32_t* variables = variablesHere;
+        int32_t found = byBlocks ? ahead.Of(j, &partners, &variables)
+                                 : PartnersAfter(index_, j, partnersHere, variablesHere);
+        done = MergeTerm(j, found, partners, variables);
+    }
+    ahead.Finish();
+    MarkLaterParents();
+    if (!done) return false;
+    if (!indexed_) merged_.Clear();
+    return true;
+}
+
+bool Combiner::MergeTerm(int32_t j, int32_t found, const int32_t* partners, const uint32_t* variables) {
+    // The places of all merged cubes are asked for first, so that the
+    // misses overlap; a place is good while the index keeps its layout.
+    uint64_t key = index_.KeyAt(j), keys[32], places[32];
+    bool byShape = merged_.ByShape();
+    for (int32_t p = 0; p < found; ++p) {
+        keys[p] = MergedKey(key, variables[p]);
+        places[p] = 0;
+        if (!indexed_) continue;
+        places[p] = merged_.Locate(keys[p]);
+        merged_.PrefetchPlace(places[p]);
+    }
+    Implicant* a = list_.TermAt(j);
+    for (int32_t p = 0; p < found; ++p)
+        if (!MergePair(a, partners[p], keys[p], places[p], byShape)) return false;
+    return true;
+}
+
+bool Combiner::MergePair(Implicant* a, int32_t partner, uint64_t key, uint64_t place, bool byShape) {
+    if (indexed_ && merged_.ByShape() != byShape) place = merged_.Locate(key);
+    if (indexed_ && merged_.Find(key, place) >= 0) {
+        // The same cube is already in the next list: the merge would be
+        // discarded, but it still marks both parents.
+        a->combined = 1;
+        if (marks_)
+            marks_[partner] = 1;
+        else
+            list_.TermAt(partner)->combined = 1;
+        return true;
+    }
+    if (!indexed_ && next_.count > kPlainListLimit) return false;
+    Implicant* t = MergeIntoCube(a, list_.TermAt(partner), static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32));
+    if (t == nullptr) return false;
+    if (!indexed_ && HoldsSameTerm(next_, t)) {
+        delete t;
+        return true;
+    }
+    if (!AppendMerge(next_, t)) return false;
+    if (indexed_ && !merged_.Add(key, place)) indexed_ = false;
+    return true;
+}
+
+void Combiner::MarkLaterParents() {
+    if (!marks_) return;
+    for (int32_t j = 0; j < list_.count; ++j)
+        if (marks_[j]) list_.TermAt(j)->combined = 1;
+}
+
 }  // namespace
 
 bool IndexGeneration(const ImplicantList& list, CubeIndex& index) {
@@ -111,146 +225,6 @@ bool IndexGeneration(const ImplicantList& list, CubeIndex& index) {
     return true;
 }
 
-namespace {
-
-// The positions after j of the terms adjacent to term j, ascending: the
-// cubes that differ from it in exactly one present variable, each with the
-// bit of that variable.
-int32_t PartnersAfter(const CubeIndex& index, int32_t j, int32_t partners[32], uint32_t variables[32]) {
-    int32_t adjacent[32];
-    uint32_t differing[32];
-    int32_t count = index.FindAdjacent(j, adjacent, differing);
-    int32_t found = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t k = adjacent[i];
-        if (k <= j) continue;
-        int32_t at = found++;
-        while (at > 0 && partners[at - 1] > k) {
-            partners[at] = partners[at - 1];
-            variables[at] = variables[at - 1];
-            --at;
-        }
-        partners[at] = k;
-        variables[at] = differing[i];
-    }
-    return found;
-}
-
-// The partners of a long list's terms (PartnersAfter), found a block of
-// terms at a time by helper threads while the terms of the block before are
-// merged: finding them reads nothing but the list's index, which stays as
-// it is while the list is combined. Two blocks' worth of storage, allocated
-// by Make; without it, or without threads, the partners are found where
-// they are needed, with the same result.
-class PartnerBlocks {
-public:
-    // Blocks of this many terms: enough work to share out among the
-    // helpers, little enough storage for two of them.
-    static constexpr int32_t kBlockTerms = 16384;
-    // The shortest list worth it: below it, starting threads costs more
-    // than they save.
-    static constexpr int32_t kFewestTerms = 2 * kBlockTerms;
-
-    // Room for the partners of count terms of which at most present
-    // variables each are present, found in index. False when the list is
-    // short or the storage cannot be had.
-    bool Make(const CubeIndex& index, int32_t count, int32_t present) {
-        if (count < kFewestTerms || present <= 0 || present > 32) return false;
-        index_ = &index;
-        count_ = count;
-        stride_ = present;
-        for (Block& b : blocks_) {
-            b.found = NewArray<uint8_t>(kBlockTerms);
-            b.partners = NewArray<int32_t>(static_cast<int64_t>(kBlockTerms) * stride_);
-            b.variables = NewArray<uint32_t>(static_cast<int64_t>(kBlockTerms) * stride_);
-            if (!b.found || !b.partners || !b.variables) return false;
-        }
-        made_ = true;
-        return true;
-    }
-    bool Made() const { return made_; }
-
-    // The partners of term j, as PartnersAfter gives them. Terms are asked
-    // for in list order.
-    int32_t Of(int32_t j, const int32_t** partners, const uint32_t** variables) {
-        int32_t block = j / kBlockTerms;
-        if (block != current_) Advance(block);
-        const Block& b = blocks_[block % 2];
-        size_t at = static_cast<size_t>(j - block * kBlockTerms);
-        *partners = b.partners.get() + at * static_cast<size_t>(stride_);
-        *variables = b.variables.get() + at * static_cast<size_t>(stride_);
-        return b.found[at];
-    }
-
-private:
-    struct Block {
-        std::unique_ptr<uint8_t[]> found;
-        std::unique_ptr<int32_t[]> partners;
-        std::unique_ptr<uint32_t[]> variables;
-        int32_t first = 0;
-        std::atomic<int64_t> next{0};  // the next term to take; wide enough not to wrap
-        int32_t end = 0;
-        PartnerBlocks* owner = nullptr;
-    };
-
-    // Waits for block's partners (found ahead, or found now), and has the
-    // helpers find the next block's meanwhile.
-    void Advance(int32_t block) {
-        crew_.Join();
-        if (block != current_ + 1) Start(block);
-        crew_.Join();
-        current_ = block;
-        if ((block + 1) * static_cast<int64_t>(kBlockTerms) < count_) Start(block + 1);
-    }
-    void Start(int32_t block) {
-        Block& b = blocks_[block % 2];
-        b.first = block * kBlockTerms;
-        b.end = count_ - b.first < kBlockTerms ? count_ : b.first + kBlockTerms;
-        b.next.store(b.first, std::memory_order_relaxed);
-        b.owner = this;
-        crew_.Start(kListingHelpers, &PartnerBlocks::Find, &b);
-    }
-    static void Find(void* block) {
-        Block& b = *static_cast<Block*>(block);
-        constexpr int32_t kTermsPerTake = 1024;
-        int32_t partners[32];
-        uint32_t variables[32];
-        for (;;) {
-            int64_t taken = b.next.fetch_add(kTermsPerTake, std::memory_order_relaxed);
-            if (taken >= b.end) return;
-            int32_t first = static_cast<int32_t>(taken);
-            int32_t end = b.end - first < kTermsPerTake ? b.end : first + kTermsPerTake;
-            for (int32_t j = first; j < end; ++j) {
-                int32_t found = PartnersAfter(*b.owner->index_, j, partners, variables);
-                size_t at = static_cast<size_t>(j - b.first);
-                int32_t stride = b.owner->stride_;
-                if (found > stride) found = stride;  // never: a partner differs in a present variable
-                b.found[at] = static_cast<uint8_t>(found);
-                for (int32_t p = 0; p < found; ++p) {
-                    b.partners[at * static_cast<size_t>(stride) + static_cast<size_t>(p)] = partners[p];
-                    b.variables[at * static_cast<size_t>(stride) + static_cast<size_t>(p)] = variables[p];
-                }
-            }
-        }
-    }
-
-    const CubeIndex* index_ = nullptr;
-    int32_t count_ = 0;
-    int32_t stride_ = 0;
-    bool made_ = false;
-    int32_t current_ = -2;  // the block whose partners are at hand
-    Block blocks_[2];
-    Crew crew_;  // joined before the blocks go
-};
-
-// The cube of the merge of a cube with its neighbour in variable: that
-// variable goes.
-uint64_t MergedKey(uint64_t key, uint32_t variable) {
-    return key & ~((static_cast<uint64_t>(variable) << 32) | variable);
-}
-
-}  // namespace
-
 int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull) {
     if (indexOrNull == nullptr) return HasAdjacentPairPlain(list);
     int32_t partners[32];
@@ -260,99 +234,52 @@ int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull) {
     return 0;
 }
 
-int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex) {
+int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex, WorkerPool* workers) {
     if (indexOrNull == nullptr) return CombineGenerationPlain(list);
-    const CubeIndex& index = *indexOrNull;
     ImplicantList* next = new (std::nothrow) ImplicantList;
     if (next == nullptr) return 0;
     list.next = next;
-    // The merged cubes are indexed as they are appended. Should that index
-    // be missing or stop growing, duplicates are found by comparing with
-    // every term of the next list, as the plain way does, while it is short.
     CubeIndex local;
-    CubeIndex& merged = nextIndex != nullptr ? *nextIndex : local;
-    bool indexed = ResetFor(merged, list, list.count, 1);
-    // The later parents of discarded merges are marked here and their terms
-    // after the pass, in list order, rather than read at random; without
-    // room for these marks the terms are marked at once.
-    std::unique_ptr<uint8_t[]> marks = NewArray<uint8_t>(list.count);
-    // A long list's partners are found ahead by helper threads.
-    PartnerBlocks ahead;
-    int32_t varCount = 0, eliminated = 0;
-    if (ShapeOf(list, &varCount, &eliminated)) ahead.Make(index, list.count, varCount - eliminated);
-    auto mergeAll = [&]() -> bool {
-        int32_t foundHere[32];
-        uint32_t variablesHere[32];
-        uint64_t mergedKeys[32], places[32];
-        for (int32_t j = 0; j < list.count; ++j) {
-            const int32_t* partners = foundHere;
-            const uint32_t* variables = variablesHere;
-            int32_t found = ahead.Made() ? ahead.Of(j, &partners, &variables)
-                                         : PartnersAfter(index, j, foundHere, variablesHere);
-            uint64_t key = index.KeyAt(j);
-            bool byShape = merged.ByShape();
-            for (int32_t p = 0; p < found; ++p) {
-                mergedKeys[p] = MergedKey(key, variables[p]);
-                if (indexed) {
-                    places[p] = merged.Locate(mergedKeys[p]);
-                    merged.PrefetchPlace(places[p]);
-                }
-            }
-            Implicant* a = list.TermAt(j);
-            for (int32_t p = 0; p < found; ++p) {
-                // A place is good while the index keeps its layout.
-                if (indexed && merged.ByShape() != byShape) places[p] = merged.Locate(mergedKeys[p]);
-                if (indexed && merged.Find(mergedKeys[p], places[p]) >= 0) {
-                    // The same cube is already in the next list: the merge
-                    // would be discarded, but it still marks both parents.
-                    a->combined = 1;
-                    if (marks)
-                        marks[partners[p]] = 1;
-                    else
-                        list.TermAt(partners[p])->combined = 1;
-                    continue;
-                }
-                if (!indexed && next->count > kPlainListLimit) return false;
-                Implicant* t = MergeIntoCube(a, list.TermAt(partners[p]), static_cast<uint32_t>(mergedKeys[p]),
-                                             static_cast<uint32_t>(mergedKeys[p] >> 32));
-                if (t == nullptr) return false;
-                if (!indexed && HoldsSameTerm(*next, t)) {
-                    delete t;
-                    continue;
-                }
-                if (!AppendMerge(*next, t)) return false;
-                if (indexed && !merged.Add(mergedKeys[p], places[p])) indexed = false;
-            }
-        }
-        return true;
-    };
-    bool done = mergeAll();
-    if (marks)
-        for (int32_t j = 0; j < list.count; ++j)
-            if (marks[j]) list.TermAt(j)->combined = 1;
-    if (!done) return 0;
-    if (!indexed) merged.Clear();
-    return 1;
+    Combiner combiner(list, *indexOrNull, nextIndex != nullptr ? *nextIndex : local, *next);
+    return combiner.Run(workers) ? 1 : 0;
 }
 
-int ReduceChain(ImplicantList& first, GenerationObserver* observer) {
+ChainReducer::ChainReducer(ImplicantList& first, WorkerPool* workers) : g_(&first), workers_(workers) {
+    LendWorkersToTermStorage(workers_);
+    indexed_ = IndexGeneration(first, index_);
+}
+
+ChainReducer::~ChainReducer() { LendWorkersToTermStorage(nullptr); }
+
+ChainReducer::Result ChainReducer::Step() {
+    if (g_ == nullptr) return done_;
     // One index of each generation serves both the search for a pair and
     // the combining, and the index of the merged cubes that the combining
-    // builds is the next generation's. Without an index both steps take the
-    // plain way, if the list is short enough for it.
-    CubeIndex index, nextIndex;
-    bool indexed = IndexGeneration(first, index);
-    for (ImplicantList* g = &first;; g = g->next) {
-        if (!indexed) indexed = IndexGeneration(*g, index);
-        const CubeIndex* indexOrNull = indexed ? &index : nullptr;
-        if (indexOrNull == nullptr && g->count > kPlainListLimit) return 0;
-        if (!HasAdjacentPair(*g, indexOrNull)) return 1;
-        if (!CombineGeneration(*g, indexOrNull, &nextIndex)) return 0;
-        if (observer != nullptr) observer->Combined(*g);
-        // The index of this generation becomes the next one's storage.
-        index.Swap(nextIndex);
-        indexed = g->next != nullptr && index.Count() == g->next->count;
+    // builds is the next generation's. Without an index both steps take
+    // the plain way, if the list is short enough for it.
+    if (!indexed_) indexed_ = IndexGeneration(*g_, index_);
+    const CubeIndex* indexOrNull = indexed_ ? &index_ : nullptr;
+    if (indexOrNull == nullptr && g_->count > kPlainListLimit) done_ = kShort;
+    else if (!HasAdjacentPair(*g_, indexOrNull)) done_ = kComplete;
+    else if (!CombineGeneration(*g_, indexOrNull, &nextIndex_, workers_)) done_ = kShort;
+    if (done_ != kCombined) {
+        g_ = nullptr;
+        return done_;
     }
+    combined_ = g_;
+    g_ = g_->next;
+    // The index of the generation combined becomes the next one's storage.
+    index_.Swap(nextIndex_);
+    indexed_ = index_.Count() == g_->count;
+    return kCombined;
+}
+
+int ReduceChain(ImplicantList& first, WorkerPool* workers) {
+    ChainReducer reducer(first, workers);
+    ChainReducer::Result result;
+    while ((result = reducer.Step()) == ChainReducer::kCombined) {
+    }
+    return result == ChainReducer::kComplete ? 1 : 0;
 }
 
 void ReleaseChain(ImplicantList& first) {

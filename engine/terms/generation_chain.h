@@ -1,10 +1,16 @@
 #ifndef TARVOLIN_ENGINE_TERMS_GENERATION_CHAIN_H
 #define TARVOLIN_ENGINE_TERMS_GENERATION_CHAIN_H
 
-#include <cstdio>
+// engine/terms/: the entered function, the terms of the tabular method and
+// the chain of generations they make, with the cube index that finds a
+// term's partners and duplicates. It includes containers/ and platform/
+// only: it knows nothing of text, of the chart or of the covering problem.
+// Data flows down from here: whoever drives the reduction steps it
+// (ChainReducer) and hands each finished generation on.
 
 #include "containers/pointer_array.h"
 #include "engine/terms/bool_function.h"
+#include "engine/terms/cube_index.h"
 #include "engine/terms/implicant.h"
 
 // One generation of terms, in the order they were appended, linked to the
@@ -25,7 +31,7 @@ public:
 // be allocated, created or appended; the list is then released (empty).
 int BuildGenerationZero(ImplicantList& list, const BoolFunction& f);
 
-class CubeIndex;
+class WorkerPool;
 
 // Indexes the cubes of the list's terms for the two steps below. Returns
 // false when a term does not fit the index or its storage is missing; the
@@ -48,31 +54,62 @@ int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull);
 // the list itself could not be allocated).
 // When nextIndex is given, it is left holding the cubes of list.next in list
 // order, or nothing when its storage ran short.
-int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex = nullptr);
-// Told of each generation of a chain being reduced once the next one has
-// been made from it: its terms and their marks are then final.
-class GenerationObserver {
-public:
-    virtual void Combined(const ImplicantList& generation) = 0;
-
-protected:
-    ~GenerationObserver() = default;
-};
-
-// Grows the chain from generation 0 until a generation has no adjacent pair
-// or storage runs short. Returns 1 when the chain is complete, 0 when a
-// shortage stopped it: a combining step failed, or a generation could not be
-// indexed and is too long for the plain way (more than kPlainListLimit
-// terms). The chain then ends with the generation being built. The
-// observer, when given, is told of every generation combined in full, in
-// order, from the first.
-int ReduceChain(ImplicantList& first, GenerationObserver* observer = nullptr);
+// A long list's partners are found ahead by workers of the pool, when
+// one is given.
+int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex = nullptr,
+                      WorkerPool* workers = nullptr);
 
 // The longest list for which a shortage of index storage falls back to the
 // plain way (every pair tested, every merge compared with the next list):
 // its cost grows with the square of the length, and at this length it stays
 // well under a second.
 constexpr int32_t kPlainListLimit = 2048;
+
+// The reduction of a chain, a generation at a time, for a driver that hands
+// each finished generation on as it comes:
+//
+//     ChainReducer reducer(first, workers);
+//     while (reducer.Step() == ChainReducer::kCombined) listing.Add(reducer.Combined());
+//
+// Each step makes the next generation from the last one. The workers (not
+// owned; null for none) find a long generation's partners ahead, and bring
+// in the pages of the term storage while the reducer lives.
+class ChainReducer {
+public:
+    enum Result {
+        kCombined,  // a generation was combined: Combined() is final
+        kComplete,  // the last generation has no adjacent pair: the chain is whole
+        kShort,     // storage ran short: the chain ends with the generation being built
+    };
+
+    ChainReducer(ImplicantList& first, WorkerPool* workers);
+    ~ChainReducer();
+    ChainReducer(const ChainReducer&) = delete;
+    ChainReducer& operator=(const ChainReducer&) = delete;
+
+    // Makes the next generation. After kComplete or kShort every further
+    // step returns the same.
+    Result Step();
+    // The generation the last step combined: its terms and their marks are
+    // final (the next one, just made, is not).
+    const ImplicantList& Combined() const { return *combined_; }
+
+private:
+    ImplicantList* g_;                     // the generation to combine next; null once done
+    const ImplicantList* combined_ = nullptr;
+    Result done_ = kCombined;              // how it ended: kComplete or kShort once g_ is null
+    WorkerPool* workers_;
+    CubeIndex index_;                      // the cubes of g_
+    CubeIndex nextIndex_;                  // storage for the next generation's
+    bool indexed_ = false;                 // whether index_ holds g_'s cubes
+};
+
+// Grows the chain from generation 0 until a generation has no adjacent pair
+// or storage runs short, as ChainReducer does. Returns 1 when the chain is
+// complete, 0 when a shortage stopped it: a combining step failed, or a
+// generation could not be indexed and is too long for the plain way (more
+// than kPlainListLimit terms).
+int ReduceChain(ImplicantList& first, WorkerPool* workers = nullptr);
 
 // The same three operations done as plainly as they are defined: every pair
 // tested, every merge compared with every term of the next list. They are the
@@ -83,8 +120,5 @@ void ReduceChainPlain(ImplicantList& first);
 
 // Frees every term and every following list, leaving the first list empty.
 void ReleaseChain(ImplicantList& first);
-
-// The text that starts every listing block.
-inline constexpr char kBlockSeparator[] = "\n----------------------------------------\n\n";
 
 #endif

@@ -26,6 +26,13 @@ void Implicant::operator delete(void* p) noexcept {
 #endif
 }
 
+void LendWorkersToTermStorage(WorkerPool* workers) {
+#ifndef TARVOLIN_NO_POOLS
+    g_terms.LendWorkers(workers);
+#endif
+    BitArray::LendWorkers(workers);
+}
+
 int Implicant::MakeStateTerm(int32_t s, int32_t n) {
     key = s;
     int made = bits.Create(n);
@@ -40,10 +47,9 @@ int Implicant::MakeStateTerm(int32_t s, int32_t n) {
 int IsAdjacent(const Implicant* a, const Implicant* b) {
     int d = 0;
     for (int32_t w = 0; w < a->bits.wordCount; ++w) {
-        uint32_t valid = a->bits.ValidBitsOfWord(w);
-        uint32_t am = a->mask.words[w], bm = b->mask.words[w];
-        if ((am ^ bm) & valid) return 0;
-        d += __builtin_popcount((am | bm) & (a->bits.words[w] ^ b->bits.words[w]) & valid);
+        uint32_t am = a->mask.ValidWord(w), bm = b->mask.ValidWord(w);
+        if (am != bm) return 0;
+        d += __builtin_popcount(am & (a->bits.ValidWord(w) ^ b->bits.ValidWord(w)));
         if (d > 1) return 0;
     }
     return d == 1 ? 1 : 0;
@@ -51,10 +57,8 @@ int IsAdjacent(const Implicant* a, const Implicant* b) {
 
 int IsSameTerm(const Implicant* a, const Implicant* b) {
     for (int32_t w = 0; w < a->bits.wordCount; ++w) {
-        uint32_t valid = a->bits.ValidBitsOfWord(w);
-        uint32_t am = a->mask.words[w], bm = b->mask.words[w];
-        if ((am ^ bm) & valid) return 0;
-        if ((am | bm) & (a->bits.words[w] ^ b->bits.words[w]) & valid) return 0;
+        uint32_t am = a->mask.ValidWord(w), bm = b->mask.ValidWord(w);
+        if (am != bm || (am & (a->bits.ValidWord(w) ^ b->bits.ValidWord(w))) != 0) return 0;
     }
     return 1;
 }
@@ -110,59 +114,3 @@ Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mas
     t->bits.words[0] = bits & valid;
     return t;
 }
-
-namespace {
-
-// The pattern characters of four variables, the highest first, for each
-// nibble of present variables (high four bits of the index) and values
-// (low four bits).
-struct NibblePatterns {
-    char text[256][4];
-    constexpr NibblePatterns() : text() {
-        for (int i = 0; i < 256; ++i)
-            for (int v = 0; v < 4; ++v) {
-                int present = (i >> (4 + v)) & 1, value = (i >> v) & 1;
-                text[i][3 - v] = present == 0 ? '-' : (value == 1 ? '1' : '0');
-            }
-    }
-};
-constexpr NibblePatterns kNibbles;
-
-}  // namespace
-
-size_t FormatPattern(const Implicant* t, char* into) {
-    int32_t n = t->bits.bitCount;
-    if (n <= 32) {
-        // Four variables at a time into a piece that starts with the
-        // characters of the missing variables above n, then skips them.
-        uint32_t mask = CubeMask(t), bits = CubeBits(t);
-        int32_t nibbles = (n + 3) / 4;
-        char piece[32];
-        for (int32_t i = 0; i < nibbles; ++i) {
-            uint32_t index = (((mask >> (4 * i)) & 15u) << 4) | ((bits >> (4 * i)) & 15u);
-            std::memcpy(piece + 4 * (nibbles - 1 - i), kNibbles.text[index], 4);
-        }
-        std::memcpy(into, piece + (4 * nibbles - n), static_cast<size_t>(n));
-        return static_cast<size_t>(n);
-    }
-    for (int32_t v = n - 1; v >= 0; --v)
-        *into++ = t->mask.Get(v) == 0 ? '-' : (t->bits.Get(v) == 1 ? '1' : '0');
-    return static_cast<size_t>(n);
-}
-
-void PrintPattern(const Implicant* t, TextWriter& out) {
-    int32_t n = t->bits.bitCount;
-    if (n <= 32) {
-        char piece[32];
-        out.Bytes(piece, FormatPattern(t, piece));
-        return;
-    }
-    for (int32_t v = n - 1; v >= 0; --v) {
-        if (t->mask.Get(v) == 0)
-            out.Char('-');
-        else
-            out.Char(t->bits.Get(v) == 1 ? '1' : '0');
-    }
-}
-
-void PrintMinterms(const Implicant* t, TextWriter& out) { PrintMintermsTo(t, out); }

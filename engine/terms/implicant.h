@@ -6,7 +6,8 @@
 #include <new>
 
 #include "containers/bit_array.h"
-#include "engine/listing/text_writer.h"
+
+class WorkerPool;
 
 // One product term of the tabular method. A generation-0 term stands for one
 // state; a merged term remembers its two parents in the previous generation
@@ -33,13 +34,19 @@ public:
     int MakeStateTerm(int32_t s, int32_t n);
 };
 
+// Lends the storage of terms, and of their bit arrays, a worker pool for
+// bringing in the pages of its large blocks, or takes it back (null), which
+// waits until no worker is at them. Whoever lends it takes it back before
+// the pool goes.
+void LendWorkersToTermStorage(WorkerPool* workers);
+
 // The cube of a term of at most 32 variables: the present variables
 // (CubeMask) and their values (CubeBits, 0 where a variable is eliminated).
 inline uint32_t CubeMask(const Implicant* t) {
-    return t->mask.wordCount == 0 ? 0 : t->mask.words[0] & t->mask.ValidBitsOfWord(0);
+    return t->mask.wordCount == 0 ? 0 : t->mask.ValidWord(0);
 }
 inline uint32_t CubeBits(const Implicant* t) {
-    return t->bits.wordCount == 0 ? 0 : t->bits.words[0] & t->bits.ValidBitsOfWord(0);
+    return t->bits.wordCount == 0 ? 0 : t->bits.ValidWord(0);
 }
 
 // The two tests and the merge take terms over the same number of variables
@@ -61,20 +68,6 @@ Implicant* Merge(Implicant* a, Implicant* b);
 // instead of being read from the parents.
 Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask);
 
-// Writes the pattern text: one character per variable from the highest
-// down, "-" where eliminated, else "0" or "1".
-void PrintPattern(const Implicant* t, TextWriter& out);
-// The same into memory with room for it; returns its length, the number
-// of variables.
-size_t FormatPattern(const Implicant* t, char* into);
-// Writes the covered-states text: the states of the left subtree, ", ", the
-// states of the right subtree; a generation-0 term writes its key.
-void PrintMinterms(const Implicant* t, TextWriter& out);
-// The same into any sink with Decimal(v) and SeparatorAndDecimal(v), by a
-// walk of the term's tree down to generation 0.
-template <typename Sink>
-void PrintMintermsTo(const Implicant* t, Sink& out);
-
 // Calls visit(key) for every generation-0 key reached through the parent
 // links, in covered-states text order.
 template <typename Visit>
@@ -84,31 +77,6 @@ void ForEachCoveredState(const Implicant* t, Visit&& visit) {
         t = t->right;
     }
     visit(t->key);
-}
-
-// The covered-states text of t with ", " before it.
-template <typename Sink>
-void PrintMintermsAfterSeparator(const Implicant* t, Sink& out) {
-    while (t->left != nullptr) {
-        PrintMintermsAfterSeparator(t->left, out);
-        t = t->right;
-    }
-    out.SeparatorAndDecimal(t->key);
-}
-
-template <typename Sink>
-void PrintMintermsTo(const Implicant* t, Sink& out) {
-    if (t->left == nullptr) {
-        out.Decimal(t->key);
-        return;
-    }
-    PrintMintermsTo(t->left, out);
-    t = t->right;
-    while (t->left != nullptr) {
-        PrintMintermsAfterSeparator(t->left, out);
-        t = t->right;
-    }
-    out.SeparatorAndDecimal(t->key);
 }
 
 #endif

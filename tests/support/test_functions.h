@@ -10,6 +10,8 @@
 #include "engine/terms/generation_chain.h"
 #include "engine/listing/generation_listing.h"
 #include "engine/chart/prime_chart.h"
+#include "engine/listing/chart_listing.h"
+#include "engine/listing/output_texts.h"
 
 // Fills f from one character per state ('0', '1', 'x'), state 0 first.
 void MakeFunction(BoolFunction& f, int32_t varCount, const std::string& outputs);
