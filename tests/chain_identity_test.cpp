@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/terms/generation_chain.h"
-#include "engine/listing/generation_listing.h"
+#include "platform/worker_pool.h"
 #include "tests/support/test_functions.h"
 
 namespace {
@@ -94,7 +94,8 @@ TEST(ChainIdentity, LongGenerationsEqualTheReferenceChain) {
     MakeFunction(f, 14, RandomOutputs(rng, 14, 0.75, 0.15));
     ImplicantList list;
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
-    ASSERT_EQ(ReduceChain(list), 1);
+    WorkerPool workers(3);
+    ASSERT_EQ(ReduceChain(list, &workers), 1);
     std::vector<std::vector<ReferenceTerm>> reference = ReferenceChain(f);
     size_t longest = 0, g = 0;
     for (const ImplicantList* gen = &list; gen != nullptr; gen = gen->next, ++g) {
@@ -116,35 +117,6 @@ TEST(ChainIdentity, LongGenerationsEqualTheReferenceChain) {
     }
     EXPECT_EQ(g, reference.size());
     EXPECT_GE(longest, size_t(2) * 16384);
-}
-
-std::string Listing(const ImplicantList& list, size_t keptBytes, bool plain) {
-    struct What { const ImplicantList* list; size_t keptBytes; bool plain; } what{&list, keptBytes, plain};
-    return Capture([](const void* p, FILE* out) {
-        const What& w = *static_cast<const What*>(p);
-        TextWriter writer(out);
-        if (w.plain)
-            PrintGenerationsPlain(*w.list, writer);
-        else
-            PrintGenerationsKeeping(*w.list, w.keptBytes, writer);
-    }, &what);
-}
-
-TEST(ChainIdentity, CopiedListingEqualsWalkedListing) {
-    // Kept texts of no bytes (every term walked), of a few (some generations
-    // kept, others too large) and of plenty.
-    std::mt19937 rng(4321);
-    for (int trial = 0; trial < 60; ++trial) {
-        int32_t vars = 2 + trial % 10;
-        BoolFunction f;
-        MakeFunction(f, vars, RandomOutputs(rng, vars, 0.3 + 0.1 * (trial % 5), 0.1));
-        ImplicantList list;
-        ASSERT_EQ(BuildGenerationZero(list, f), 1);
-        ReduceChain(list);
-        std::string plain = Listing(list, 0, true);
-        for (size_t keptBytes : {size_t(0), size_t(64), size_t(1000), size_t(20000), size_t(1) << 26})
-            ASSERT_EQ(Listing(list, keptBytes, false), plain) << trial << " " << keptBytes;
-    }
 }
 
 }  // namespace

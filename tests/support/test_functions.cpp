@@ -77,3 +77,12 @@ std::string DialogInput(int32_t varCount, const std::string& outputs) {
     }
     return input + "n\nn\n";
 }
+
+std::string ReadBack(FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+    return text;
+}

@@ -24,6 +24,8 @@ std::string SeededRandomOutputs(uint32_t seed, int32_t varCount, double ones, do
 std::string CountRangeOutputs(int32_t varCount, int low, int high);
 std::string CountBitOutputs(int32_t varCount, int bit);
 
+// Everything written to the stream so far (it is rewound first).
+std::string ReadBack(FILE* f);
 // Captures what a listing writes.
 std::string Capture(void (*print)(const void* what, FILE* out), const void* what);
 std::string GenerationsText(const ImplicantList& first);
