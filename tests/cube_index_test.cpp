@@ -172,10 +172,26 @@ TEST(CubeIndex, ShapeTableOnlyWhereItIsSmall) {
     EXPECT_TRUE(index.ByShape());
     ASSERT_TRUE(index.Reset(1 << 20, CubeIndex::kMaxShapeVariables + 1, 0));
     EXPECT_FALSE(index.ByShape());
-    // Missing storage for it leaves the hash table.
-    test_alloc::FailGuard fail(2);  // the mask numbers
-    ASSERT_TRUE(index.Reset(100000, 16, 0));
-    EXPECT_FALSE(index.ByShape());
+    // Missing storage for it leaves the hash table: each allocation of the
+    // reset in turn, until one runs untouched.
+    for (long nth = 1;; ++nth) {
+        CubeIndex fresh;
+        bool made = false, fired = false;
+        {
+            test_alloc::FailGuard fail(nth);
+            made = fresh.Reset(100000, 16, 0);
+            fired = test_alloc::Fired();
+        }
+        if (!fired) {
+            EXPECT_TRUE(made && fresh.ByShape());
+            break;
+        }
+        // Without its keys the set cannot be made; without the shape's
+        // tables it is the hash table.
+        if (made) {
+            EXPECT_FALSE(fresh.ByShape()) << nth;
+        }
+    }
 }
 
 TEST(CubeIndex, ResetOverUsedStorageHoldsNoOldCube) {

@@ -86,9 +86,22 @@ TEST(Implicant, SameCubeByDifferentRoutes) {
 TEST(Implicant, FailedMergeMarksNothing) {
     Term s1(1, 3), s3(3, 3);
     long live = test_alloc::Live();
-    for (long nth : {1, 2, 3}) {  // the term, its bits, its mask
-        test_alloc::FailGuard fail(nth);
-        EXPECT_EQ(Merge(&s1.t, &s3.t), nullptr) << nth;
+    // Each allocation of the merge in turn, until one runs untouched.
+    for (long nth = 1;; ++nth) {
+        Implicant* t = nullptr;
+        bool fired = false;
+        {
+            test_alloc::FailGuard fail(nth);
+            t = Merge(&s1.t, &s3.t);
+            fired = test_alloc::Fired();
+        }
+        if (!fired) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_GT(nth, 1);
+            delete t;
+            break;
+        }
+        EXPECT_EQ(t, nullptr) << nth;
         EXPECT_EQ(s1.t.combined, 0);
         EXPECT_EQ(s3.t.combined, 0);
         EXPECT_EQ(test_alloc::Live(), live);
