@@ -8,25 +8,25 @@
 
 namespace {
 
-constexpr uintptr_t kPage = 4096;
-
-// The whole pages inside [p, p + bytes): false when there is none.
-bool WholePages(void* p, size_t bytes, void** start, size_t* length) {
+// Gives the advice for the whole pages inside [p, p + bytes), if any.
+void AdviseWholePages(void* p, size_t bytes, int advice) {
+#if defined(__linux__)
+    constexpr uintptr_t kPage = 4096;
     uintptr_t first = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kPage - 1);
-    if (end <= first) return false;
-    *start = reinterpret_cast<void*>(first);
-    *length = end - first;
-    return true;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, advice);
+#else
+    (void)p;
+    (void)bytes;
+    (void)advice;
+#endif
 }
 
 }  // namespace
 
 void AdviseLargePages(void* p, size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    void* start = nullptr;
-    size_t length = 0;
-    if (WholePages(p, bytes, &start, &length)) madvise(start, length, MADV_HUGEPAGE);
+    AdviseWholePages(p, bytes, MADV_HUGEPAGE);
 #else
     (void)p;
     (void)bytes;
@@ -35,9 +35,7 @@ void AdviseLargePages(void* p, size_t bytes) {
 
 void PrefaultPages(void* p, size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    void* start = nullptr;
-    size_t length = 0;
-    if (WholePages(p, bytes, &start, &length)) madvise(start, length, MADV_POPULATE_WRITE);
+    AdviseWholePages(p, bytes, MADV_POPULATE_WRITE);
 #else
     (void)p;
     (void)bytes;
