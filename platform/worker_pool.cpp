@@ -60,7 +60,8 @@ void WorkerPool::Submit(Ticket* ticket, void (*task)(void*), void* argument, int
         ++started_;
         ++idle_;  // counted idle from its start, so that it is not started twice
     }
-    pthread_cond_broadcast(&work_);
+    // One idle worker woken for each copy, not all of them for any.
+    for (int32_t i = 0; i < copies && i < idle_; ++i) pthread_cond_signal(&work_);
     pthread_mutex_unlock(&lock_);
 }
 
