@@ -2,29 +2,30 @@
 
 #include <algorithm>
 
-#include "containers/new_array.h"
+#include "containers/array_table.h"
 
 bool CoverBounds::Make() {
     int32_t rows = m_.RowCount(), columns = m_.ColumnCount();
-    bucketHead_ = NewArray<int32_t>(rows + 2);
-    bucketNext_ = NewArray<int32_t>(columns);
-    independent_ = NewArray<int32_t>(columns);
-    candidate_ = NewArray<int32_t>(columns);
-    multiplier_ = NewArray<double>(columns);
-    bestMultiplier_ = NewArray<double>(columns);
-    reducedCost_ = NewArray<double>(rows);
-    negativeRows_ = NewArray<int32_t>(rows);
-    slotOfColumn_ = NewArray<int32_t>(columns);
-    slotMultiplier_ = NewArray<double>(columns);
-    slotHits_ = NewArray<int32_t>(columns);
     int64_t entries = 0;
     for (int32_t r = 0; r < rows; ++r) entries += m_.ColumnsOf(r).Size();
-    liveRowStart_ = NewArray<int32_t>(rows + 1);
-    liveRowSlots_ = NewArray<int32_t>(entries);
-    if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
-        !reducedCost_ || !negativeRows_ || !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ ||
-        !liveRowSlots_ || !takenRows_.Make(rows) || !independentRows_.Make(rows))
-        return false;
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&bucketHead_, rows + 2);
+        t.Add(&bucketNext_, columns);
+        t.Add(&independent_, columns);
+        t.Add(&candidate_, columns);
+        t.Add(&multiplier_, columns);
+        t.Add(&bestMultiplier_, columns);
+        t.Add(&reducedCost_, rows);
+        t.Add(&negativeRows_, rows);
+        t.Add(&slotOfColumn_, columns);
+        t.Add(&slotMultiplier_, columns);
+        t.Add(&slotHits_, columns);
+        t.Add(&liveRowStart_, rows + 1);
+        t.Add(&liveRowSlots_, entries);
+        takenRows_.AddTo(t, rows);
+        independentRows_.AddTo(t, rows);
+    });
+    if (!allocated) return false;
     for (int32_t c = 0; c < columns; ++c) multiplier_[c] = 1.0 / m_.ColumnDegree(c);
     return true;
 }

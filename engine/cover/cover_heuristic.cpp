@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "containers/new_array.h"
+#include "containers/array_table.h"
 
 namespace {
 
@@ -73,27 +73,33 @@ int32_t DropRedundantRows(const CoverMatrix& m, int32_t* coverCount, uint8_t* in
 
 int32_t GreedyCover(CoverMatrix& m, WorkMeter& meter, uint8_t* into) {
     for (int32_t r = 0; r < m.RowCount(); ++r) into[r] = 0;
-    std::unique_ptr<int64_t[]> heap = NewArray<int64_t>(m.RowCount());
-    if (!heap || !ChooseGreedily(m, meter, heap.get(), into)) return -1;
-    std::unique_ptr<int32_t[]> coverCount = NewArray<int32_t>(m.ColumnCount());
-    if (!coverCount) return -1;
+    std::unique_ptr<int64_t[]> heap;
+    std::unique_ptr<int32_t[]> coverCount;
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&heap, m.RowCount());
+        t.Add(&coverCount, m.ColumnCount());
+    });
+    if (!allocated || !ChooseGreedily(m, meter, heap.get(), into)) return -1;
     return DropRedundantRows(m, coverCount.get(), into);
 }
 
 bool LagrangianGreedy::Make() {
-    heap_ = NewArray<int32_t>(m_.RowCount());
-    heapAt_ = NewArray<int32_t>(m_.RowCount());
-    score_ = NewArray<double>(m_.RowCount());
-    gain_ = NewArray<int32_t>(m_.RowCount());
-    cost_ = NewArray<double>(m_.RowCount());
-    coverCount_ = NewArray<int32_t>(m_.ColumnCount());
-    covered_ = NewArray<uint8_t>(m_.ColumnCount());
-    dropped_ = NewArray<int32_t>(m_.RowCount());
-    need_ = NewArray<int32_t>(m_.ColumnCount());
-    coverSum_ = NewArray<uint32_t>(m_.ColumnCount());
-    return heap_ && heapAt_ && score_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
-           coverSum_ && needColumns_.Make(m_.ColumnCount()) && incomingColumns_.Make(m_.ColumnCount()) &&
-           rowMarks_.Make(m_.RowCount());
+    int32_t rows = m_.RowCount(), columns = m_.ColumnCount();
+    return AllocateArrays([&](ArrayTable& t) {
+        t.Add(&heap_, rows);
+        t.Add(&heapAt_, rows);
+        t.Add(&score_, rows);
+        t.Add(&gain_, rows);
+        t.Add(&cost_, rows);
+        t.Add(&coverCount_, columns);
+        t.Add(&covered_, columns);
+        t.Add(&dropped_, rows);
+        t.Add(&need_, columns);
+        t.Add(&coverSum_, columns);
+        needColumns_.AddTo(t, columns);
+        incomingColumns_.AddTo(t, columns);
+        rowMarks_.AddTo(t, rows);
+    });
 }
 
 double LagrangianGreedy::Score(int32_t r) const {

@@ -1,8 +1,14 @@
 #include "engine/cover/cover_reductions.h"
 
+#include "containers/array_table.h"
+
 bool CoverReductions::Make() {
-    return rowIsDominatedColumns_.Make(m_.ColumnCount()) && dominatedByRows_.Make(m_.RowCount()) &&
-           touchedRows_.Make(m_.RowCount()) && touchedColumns_.Make(m_.ColumnCount());
+    return AllocateArrays([&](ArrayTable& t) {
+        rowIsDominatedColumns_.AddTo(t, m_.ColumnCount());
+        dominatedByRows_.AddTo(t, m_.RowCount());
+        touchedRows_.AddTo(t, m_.RowCount());
+        touchedColumns_.AddTo(t, m_.ColumnCount());
+    });
 }
 
 // Marks the live members of the span (the live columns of a row, or the

@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-#include "containers/new_array.h"
+#include "containers/array_table.h"
 #include "engine/cover/cover_bounds.h"
 #include "engine/cover/cover_heuristic.h"
 #include "engine/cover/cover_matrix.h"
@@ -66,9 +66,9 @@ public:
 
 private:
     // Steps of Run.
-    bool Make();
-    int32_t SplitIntoGroups(int32_t* groupOf);
-    void SetApartAllBut(int32_t group, const int32_t* groupOf);
+    bool Make(CoverAnswer* answer);
+    int32_t SplitIntoGroups();
+    void SetApartAllBut(int32_t group);
     bool SolveGroup(uint8_t* answer, int32_t* lowerBound);
     // Steps of SolveGroup.
     void FindFloor();
@@ -130,22 +130,28 @@ private:
     std::unique_ptr<uint8_t[]> trial_;
     // DiveByHeuristic: the live rows it follows, least reduced cost first.
     std::unique_ptr<int32_t[]> diveRows_;
-    // SplitIntoGroups: the breadth-first queue of columns.
+    // Run, SplitIntoGroups, SetApartAllBut: the group of each column (-1 for
+    // a removed one), and the breadth-first queue of columns.
+    std::unique_ptr<int32_t[]> groupOf_;
     std::unique_ptr<int32_t[]> queue_;
 };
 
-bool CoverSearch::Make() {
+bool CoverSearch::Make(CoverAnswer* answer) {
     int32_t rows = problem_.rowCount, columns = problem_.columnCount;
-    best_ = NewArray<uint8_t>(rows);
-    open_ = NewArray<int32_t>(rows);
-    witness_ = NewArray<uint8_t>(rows);
-    trial_ = NewArray<uint8_t>(rows);
-    diveRows_ = NewArray<int32_t>(rows);
-    queue_ = NewArray<int32_t>(columns);
-    freeRows_ = NewArray<int32_t>(rows);
-    return m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make() && best_ &&
-           open_ && witness_ && trial_ && diveRows_ && queue_ && freeRows_ && isFree_.Make(rows) &&
-           ringColumns_.Make(columns);
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&answer->chosen, rows);
+        t.Add(&groupOf_, columns);
+        t.Add(&best_, rows);
+        t.Add(&open_, rows);
+        t.Add(&witness_, rows);
+        t.Add(&trial_, rows);
+        t.Add(&diveRows_, rows);
+        t.Add(&queue_, columns);
+        t.Add(&freeRows_, rows);
+        isFree_.AddTo(t, rows);
+        ringColumns_.AddTo(t, columns);
+    });
+    return allocated && m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make();
 }
 
 void CoverSearch::KeepChosenAsBest() {
@@ -453,8 +459,9 @@ bool CoverSearch::SolveGroup(uint8_t* answer, int32_t* lowerBound) {
 
 // Numbers the groups of live columns that share no live row, by a
 // breadth-first walk from each column not yet reached. Returns the number of
-// groups; groupOf[c] is -1 for a removed column.
-int32_t CoverSearch::SplitIntoGroups(int32_t* groupOf) {
+// groups; groupOf_[c] is -1 for a removed column.
+int32_t CoverSearch::SplitIntoGroups() {
+    int32_t* groupOf = groupOf_.get();
     for (int32_t c = 0; c < m_.ColumnCount(); ++c) groupOf[c] = -1;
     int32_t groups = 0;
     for (int32_t i = 0; i < m_.liveColumns.Size(); ++i) {
@@ -481,9 +488,9 @@ int32_t CoverSearch::SplitIntoGroups(int32_t* groupOf) {
 }
 
 // Removes every live column of another group, then the rows left empty.
-void CoverSearch::SetApartAllBut(int32_t group, const int32_t* groupOf) {
+void CoverSearch::SetApartAllBut(int32_t group) {
     m_.liveColumns.ForEachBackward([&](int32_t c) {
-        if (groupOf[c] != group) m_.RemoveColumn(c);
+        if (groupOf_[c] != group) m_.RemoveColumn(c);
         return true;
     });
     m_.liveRows.ForEachBackward([&](int32_t r) {
@@ -494,11 +501,9 @@ void CoverSearch::SetApartAllBut(int32_t group, const int32_t* groupOf) {
 
 bool CoverSearch::Run(CoverAnswer* answer) {
     int32_t rows = problem_.rowCount;
-    answer->chosen = NewArray<uint8_t>(rows);
     answer->size = 0;
     answer->cutShort = false;
-    std::unique_ptr<int32_t[]> groupOf = NewArray<int32_t>(problem_.columnCount);
-    if (!answer->chosen || !groupOf || !Make()) {
+    if (!Make(answer)) {
         answer->chosen.reset();
         return false;
     }
@@ -508,13 +513,13 @@ bool CoverSearch::Run(CoverAnswer* answer) {
     if (coverable) {
         reductions_.Reduce(CoverReductions::TieRule::kKeepLowestNumbers);
         for (int32_t i = 0; i < m_.ChosenCount(); ++i) chosen[m_.ChosenAt(i)] = 1;
-        int32_t groups = SplitIntoGroups(groupOf.get());
+        int32_t groups = SplitIntoGroups();
         // Every group's size counts the rows chosen before the groups.
         int32_t before = m_.ChosenCount();
         answer->lowerBound = before;
         for (int32_t g = 0; g < groups; ++g) {
             int32_t mark = m_.Mark();
-            if (groups > 1) SetApartAllBut(g, groupOf.get());
+            if (groups > 1) SetApartAllBut(g);
             int32_t groupBound = 0;
             if (!SolveGroup(chosen, &groupBound)) {
                 answer->chosen.reset();
