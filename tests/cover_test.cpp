@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/cover/cover_problem.h"
 #include "engine/cover/cover_reductions.h"
 #include "engine/cover/cover_search.h"
+#include "engine/cover/indexed_heap.h"
 #include "engine/terms/generation_chain.h"
 #include "engine/chart/prime_chart.h"
 #include "tests/support/test_allocator.h"
@@ -448,6 +451,58 @@ TEST(LagrangianGreedy, AddOneDropTwoTradesOnlyWhenTwoRowsGo) {
         for (uint8_t flag : cover) got += static_cast<char>('0' + flag);
         EXPECT_EQ(got, c.expected) << c.what;
     }
+}
+
+// The heap against an ordered set of (key, number) under random changes:
+// keys from a few values, so that ties between numbers are many.
+TEST(IndexedHeap, TheLeastKeyThenTheLowestNumberIsOnTop) {
+    const int32_t n = 40;
+    IndexedHeap heap;
+    ASSERT_TRUE(AllocateArrays([&](ArrayTable& t) { heap.AddTo(t, n); }));
+    std::set<std::pair<double, int32_t>> reference;
+    std::vector<double> keyOf(n, 0.0);
+    std::mt19937 rng(41);
+    for (int op = 0; op < 20000; ++op) {
+        int32_t x = static_cast<int32_t>(rng() % n);
+        if (op % 5000 == 4999) {
+            reference.clear();
+            heap.Clear();
+            EXPECT_EQ(heap.Steps(), 0);
+        } else if (rng() % 3 != 0) {
+            double key = static_cast<double>(rng() % 5) - 2.0;
+            reference.erase({keyOf[x], x});
+            reference.insert({key, x});
+            keyOf[x] = key;
+            heap.Set(x, key);
+        } else {
+            reference.erase({keyOf[x], x});
+            heap.Remove(x);
+        }
+        ASSERT_EQ(heap.Size(), static_cast<int32_t>(reference.size())) << op;
+        ASSERT_EQ(heap.Contains(x), reference.count({keyOf[x], x}) == 1) << op;
+        if (!reference.empty()) {
+            ASSERT_EQ(heap.Top(), reference.begin()->second) << op;
+        }
+    }
+}
+
+// Steps are the levels the sifts pass, the one each stops at included: the
+// search charges them as work.
+TEST(IndexedHeap, StepsCountTheLevelsTheSiftsPass) {
+    IndexedHeap heap;
+    ASSERT_TRUE(AllocateArrays([&](ArrayTable& t) { heap.AddTo(t, 7); }));
+    // Falling keys: each new number rises to the top, past 0, 1, 1, 2, 2, 2
+    // and 2 levels.
+    for (int32_t x = 0; x < 7; ++x) heap.Set(x, 6.0 - x);
+    EXPECT_EQ(heap.Top(), 6);
+    EXPECT_EQ(heap.Steps(), 10);
+    // The last number (4) takes the top's place and sinks one level, tested
+    // at two.
+    heap.Remove(6);
+    EXPECT_EQ(heap.Top(), 5);
+    EXPECT_EQ(heap.Steps(), 12);
+    heap.Remove(6);  // no longer in it: nothing
+    EXPECT_EQ(heap.Steps(), 12);
 }
 
 }  // namespace

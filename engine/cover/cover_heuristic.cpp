@@ -17,8 +17,10 @@ int32_t RowOfKey(int64_t key) { return 0x7FFFFFFF - static_cast<int32_t>(key & 0
 // restored. Returns false when the rows run out first.
 bool ChooseGreedily(CoverMatrix& m, WorkMeter& meter, int64_t* heap, uint8_t* into) {
     int32_t mark = m.Mark();
-    // A lazy max-heap: a popped row whose degree has dropped since it was
-    // pushed goes back with its present degree.
+    // A lazy max-heap (the standard one serves: degrees only fall while rows
+    // are chosen): a popped row whose degree has dropped since it was pushed
+    // goes back with its present degree, so the first key popped that is
+    // still its row's is the greatest.
     int64_t* heapEnd = heap;
     for (int32_t r = 0; r < m.RowCount(); ++r) {
         if (!m.liveRows.Contains(r) || m.RowDegree(r) == 0) continue;
@@ -86,9 +88,7 @@ int32_t GreedyCover(CoverMatrix& m, WorkMeter& meter, uint8_t* into) {
 bool LagrangianGreedy::Make() {
     int32_t rows = m_.RowCount(), columns = m_.ColumnCount();
     return AllocateArrays([&](ArrayTable& t) {
-        t.Add(&heap_, rows);
-        t.Add(&heapAt_, rows);
-        t.Add(&score_, rows);
+        heap_.AddTo(t, rows);
         t.Add(&gain_, rows);
         t.Add(&cost_, rows);
         t.Add(&coverCount_, columns);
@@ -106,66 +106,12 @@ double LagrangianGreedy::Score(int32_t r) const {
     return cost_[r] > 0 ? cost_[r] / gain_[r] : cost_[r] * gain_[r];
 }
 
-void LagrangianGreedy::SiftUp(int32_t at) {
-    int32_t r = heap_[at];
-    while (at > 0) {
-        ++heapSteps_;
-        int32_t parent = (at - 1) / 2;
-        if (!Before(r, heap_[parent])) break;
-        heap_[at] = heap_[parent];
-        heapAt_[heap_[at]] = at;
-        at = parent;
-    }
-    heap_[at] = r;
-    heapAt_[r] = at;
-}
-
-void LagrangianGreedy::SiftDown(int32_t at) {
-    int32_t r = heap_[at];
-    for (;;) {
-        ++heapSteps_;
-        int32_t child = 2 * at + 1;
-        if (child >= heapSize_) break;
-        if (child + 1 < heapSize_ && Before(heap_[child + 1], heap_[child])) ++child;
-        if (!Before(heap_[child], r)) break;
-        heap_[at] = heap_[child];
-        heapAt_[heap_[at]] = at;
-        at = child;
-    }
-    heap_[at] = r;
-    heapAt_[r] = at;
-}
-
-void LagrangianGreedy::Rescore(int32_t r) {
-    score_[r] = Score(r);
-    if (heapAt_[r] < 0) {
-        heap_[heapSize_] = r;
-        SiftUp(heapSize_++);
-        return;
-    }
-    SiftUp(heapAt_[r]);
-    SiftDown(heapAt_[r]);
-}
-
-void LagrangianGreedy::Remove(int32_t r) {
-    int32_t at = heapAt_[r];
-    if (at < 0) return;
-    heapAt_[r] = -1;
-    int32_t last = heap_[--heapSize_];
-    if (at == heapSize_) return;
-    heap_[at] = last;
-    heapAt_[last] = at;
-    SiftUp(at);
-    SiftDown(heapAt_[last]);
-}
-
 int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
     const LiveSet& rows = m_.liveRows;
     const LiveSet& columns = m_.liveColumns;
     for (int32_t r = 0; r < m_.RowCount(); ++r) into[r] = 0;
     for (int32_t i = 0; i < columns.Size(); ++i) covered_[columns.At(i)] = 0;
-    heapSize_ = 0;
-    heapSteps_ = 0;
+    heap_.Clear();
     int64_t entries = 0;
     for (int32_t i = 0; i < rows.Size(); ++i) {
         int32_t r = rows.At(i);
@@ -175,14 +121,13 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
         entries += m_.ColumnsOf(r).Size();
         cost_[r] = cost;
         gain_[r] = m_.RowDegree(r);
-        heapAt_[r] = -1;
-        if (gain_[r] > 0) Rescore(r);
+        if (gain_[r] > 0) heap_.Set(r, Score(r));
     }
     int32_t uncovered = columns.Size();
-    while (uncovered > 0 && heapSize_ > 0) {
+    while (uncovered > 0 && heap_.Size() > 0) {
         // The first row by score, then row number.
-        int32_t r = heap_[0];
-        Remove(r);
+        int32_t r = heap_.Top();
+        heap_.Remove(r);
         into[r] = 1;
         for (int32_t c : m_.ColumnsOf(r)) {
             if (!columns.Contains(c) || covered_[c]) continue;
@@ -193,14 +138,14 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
                 --gain_[other];
                 cost_[other] += u[c];
                 if (gain_[other] > 0)
-                    Rescore(other);
+                    heap_.Set(other, Score(other));
                 else
-                    Remove(other);
+                    heap_.Remove(other);
             }
             entries += m_.RowsOf(c).Size();
         }
     }
-    meter_.Spend(entries + heapSteps_);
+    meter_.Spend(entries + heap_.Steps());
     if (uncovered > 0) return -1;
     for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
     return DropRedundantRows(m_, coverCount_.get(), into);
