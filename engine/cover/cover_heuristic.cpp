@@ -271,49 +271,62 @@ bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
         needColumns_.Begin();
         for (int32_t k = 0; k < needCount; ++k) needColumns_.Mark(need_[k]);
         work += m_.ColumnsOf(partner).Size() + needCount;
-        // The first row coming in covers the first lost column; the second
-        // covers whatever it leaves. Rows of the cover would make it smaller.
-        for (int32_t first : m_.RowsOf(need_[0])) {
-            if (cover[first] || !rows.Contains(first)) continue;
-            incomingColumns_.Begin();
-            for (int32_t c : m_.ColumnsOf(first)) incomingColumns_.Mark(c);
-            int32_t rest = -1, nextRest = -1, restCount = 0;
-            for (int32_t k = 0; k < needCount; ++k) {
-                if (incomingColumns_.IsMarked(need_[k])) continue;
-                if (rest < 0)
-                    rest = need_[k];
-                else if (nextRest < 0)
-                    nextRest = need_[k];
-                ++restCount;
-            }
-            work += m_.ColumnsOf(first).Size() + needCount;
-            if (rest < 0) continue;
-            // The second row must cover every column left: when two or more
-            // are left, only the rows of the first that also cover the second
-            // (marked) are counted out.
-            if (nextRest >= 0) {
-                rowMarks_.Begin();
-                for (int32_t r : m_.RowsOf(nextRest)) rowMarks_.Mark(r);
-            }
-            for (int32_t second : m_.RowsOf(rest)) {
-                if (cover[second] || second == first || !rows.Contains(second)) continue;
-                // Charged as the count below, whether or not it is made.
-                work += m_.ColumnsOf(second).Size();
-                if (nextRest >= 0 && !rowMarks_.IsMarked(second)) continue;
-                int32_t covered = 0;
-                for (int32_t c : m_.ColumnsOf(second))
-                    covered += needColumns_.IsMarked(c) && !incomingColumns_.IsMarked(c);
-                if (covered < restCount) continue;
-                cover[out] = 0;
-                cover[partner] = 0;
-                cover[first] = 1;
-                cover[second] = 1;
-                found = true;
-                break;
-            }
-            if (found) break;
-        }
+        int32_t first = -1, second = -1;
+        found = FindIncomingPair(cover, needCount, &first, &second, &work);
+        if (!found) continue;
+        cover[out] = 0;
+        cover[partner] = 0;
+        cover[first] = 1;
+        cover[second] = 1;
     }
     meter_.Spend(work);
     return found;
+}
+
+bool LagrangianGreedy::FindIncomingPair(const uint8_t* cover, int32_t needCount, int32_t* first, int32_t* second,
+                                        int64_t* work) {
+    // The first row coming in covers the first lost column; the second
+    // covers whatever it leaves. Rows of the cover would make it smaller.
+    for (int32_t candidate : m_.RowsOf(need_[0])) {
+        if (cover[candidate] || !m_.liveRows.Contains(candidate)) continue;
+        int32_t partner = SecondIncoming(cover, candidate, needCount, work);
+        if (partner < 0) continue;
+        *first = candidate;
+        *second = partner;
+        return true;
+    }
+    return false;
+}
+
+int32_t LagrangianGreedy::SecondIncoming(const uint8_t* cover, int32_t first, int32_t needCount, int64_t* work) {
+    incomingColumns_.Begin();
+    for (int32_t c : m_.ColumnsOf(first)) incomingColumns_.Mark(c);
+    int32_t rest = -1, nextRest = -1, restCount = 0;
+    for (int32_t k = 0; k < needCount; ++k) {
+        if (incomingColumns_.IsMarked(need_[k])) continue;
+        if (rest < 0)
+            rest = need_[k];
+        else if (nextRest < 0)
+            nextRest = need_[k];
+        ++restCount;
+    }
+    *work += m_.ColumnsOf(first).Size() + needCount;
+    if (rest < 0) return -1;
+    // The second row must cover every column left: when two or more are
+    // left, only the rows of the first that also cover the second (marked)
+    // are counted out.
+    if (nextRest >= 0) {
+        rowMarks_.Begin();
+        for (int32_t r : m_.RowsOf(nextRest)) rowMarks_.Mark(r);
+    }
+    for (int32_t second : m_.RowsOf(rest)) {
+        if (cover[second] || second == first || !m_.liveRows.Contains(second)) continue;
+        // Charged as the count below, whether or not it is made.
+        *work += m_.ColumnsOf(second).Size();
+        if (nextRest >= 0 && !rowMarks_.IsMarked(second)) continue;
+        int32_t covered = 0;
+        for (int32_t c : m_.ColumnsOf(second)) covered += needColumns_.IsMarked(c) && !incomingColumns_.IsMarked(c);
+        if (covered >= restCount) return second;
+    }
+    return -1;
 }

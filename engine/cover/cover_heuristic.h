@@ -57,6 +57,15 @@ private:
     // AddOneDropTwo: whether adding row x could let two rows of the cover
     // go. Adds the matrix entries it read to *work.
     bool MayLetTwoGo(int32_t x, int64_t* work);
+    // ExchangeTwoForTwo, for one partner: two live rows outside the cover
+    // that together cover the needCount columns of need_ (marked in
+    // needColumns_), the first of them covering need_[0]. Returns true with
+    // them in *first and *second. Adds the matrix entries it read to *work.
+    bool FindIncomingPair(const uint8_t* cover, int32_t needCount, int32_t* first, int32_t* second, int64_t* work);
+    // The same, once the first row is chosen: the second, the first that
+    // covers every needed column the first leaves, or -1 (also when the
+    // first leaves none: it alone would make the cover smaller).
+    int32_t SecondIncoming(const uint8_t* cover, int32_t first, int32_t needCount, int64_t* work);
 
     CoverMatrix& m_;
     WorkMeter& meter_;
