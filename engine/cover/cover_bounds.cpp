@@ -233,8 +233,9 @@ bool CoverBounds::StepToward(int32_t target, double value, double step, int32_t 
         int64_t g = 1 - hits[i];
         squares += g < 0 && u[i] <= 0 ? 0 : g * g;
     }
-    // A zero subgradient: every live column has exactly one row of negative
-    // reduced cost, and the multipliers are the best there are.
+    // A zero subgradient (each live column covered by exactly one row of
+    // negative reduced cost, or by more with its multiplier at zero): no
+    // step would move the multipliers.
     if (squares == 0) return false;
     double norm = static_cast<double>(squares);
     double t = step * (target - value) / norm;

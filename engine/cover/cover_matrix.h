@@ -59,8 +59,8 @@ private:
 // method at a time.
 class StampMarks {
 public:
-    // Lists the marks' storage, for 0 .. n-1, in the owner's table; they are
-    // all clear once it is allocated.
+    // Lists the marks' storage, for 0 .. n-1, in the owner's table. Each use
+    // begins with Begin (until then every number reads as marked).
     void AddTo(ArrayTable& table, int32_t n);
     // Clears every mark.
     void Begin();
