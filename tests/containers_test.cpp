@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "containers/array_table.h"
 #include "containers/bit_array.h"
 #include "containers/pointer_array.h"
 #include "tests/support/test_allocator.h"
@@ -115,6 +116,43 @@ TEST(PointerArray, FailedGrowthLeavesArrayUnchanged) {
         for (int i = 0; i < full; ++i) EXPECT_EQ(*a.ItemAt(i), &values[i]);
         ASSERT_EQ(a.Append(&values[50]), 1);
         EXPECT_EQ(a.capacity, full + 50);
+    }
+}
+
+// Every allocation of a table fails in turn: the table then says so and
+// holds nothing, the arrays after the failed one are not tried, and nothing
+// stays allocated; with none failing, every array is there and zeroed.
+TEST(ArrayTable, OneResultForAllItsArrays) {
+    std::unique_ptr<int32_t[]> small, empty;
+    std::unique_ptr<double[]> wide;
+    auto list = [&](ArrayTable& t) {
+        t.Add(&small, 3);
+        t.Add(&empty, 0);
+        t.Add(&wide, 1000);
+    };
+    const long arrays = 3;
+    long live = test_alloc::Live();
+    for (long nth = 1; nth <= arrays + 1; ++nth) {
+        bool allocated = false, fired = false;
+        long tried = 0;
+        {
+            test_alloc::FailGuard fail(nth);
+            allocated = AllocateArrays(list);
+            fired = test_alloc::Fired();
+            tried = test_alloc::NothrowCount();
+        }
+        EXPECT_EQ(allocated, !fired) << nth;
+        EXPECT_EQ(tried, fired ? nth : arrays) << nth;
+        if (!allocated) {
+            EXPECT_TRUE(small == nullptr && empty == nullptr && wide == nullptr) << nth;
+            EXPECT_EQ(test_alloc::Live(), live) << nth;
+            continue;
+        }
+        ASSERT_TRUE(small && empty && wide);
+        EXPECT_EQ(small[2], 0);
+        EXPECT_EQ(empty[0], 0);
+        EXPECT_EQ(wide[999], 0.0);
+        EXPECT_EQ(nth, arrays + 1);
     }
 }
 

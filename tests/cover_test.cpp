@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,19 @@
 #include "engine/cover/cover_problem.h"
 #include "engine/cover/cover_reductions.h"
 #include "engine/cover/cover_search.h"
+#include "engine/cover/indexed_heap.h"
 #include "engine/terms/generation_chain.h"
 #include "engine/chart/prime_chart.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 
 namespace {
+
+std::string SelectionOf(const PrimeChart& chart) {
+    std::string s;
+    for (int32_t k = 0; k < chart.selection.bitCount; ++k) s += static_cast<char>('0' + chart.selection.Get(k));
+    return s;
+}
 
 struct Solved {
     BoolFunction f;
@@ -31,11 +40,7 @@ struct Solved {
         else
             SolveCover(chart, list, f);
     }
-    std::string Selection() const {
-        std::string s;
-        for (int32_t k = 0; k < chart.selection.bitCount; ++k) s += static_cast<char>('0' + chart.selection.Get(k));
-        return s;
-    }
+    std::string Selection() const { return SelectionOf(chart); }
 };
 
 // 1 when the rows of subset m reproduce every cared-for output.
@@ -169,22 +174,42 @@ TEST(CoverSearch, CutShortSearchKeepsAValidCoverAndSaysSo) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
+// Every allocation of the search fails in turn (from the first after the
+// chart's rows), until a run needs none to fail: each failed search says so,
+// the chart is then searched subset by subset to the same selection, and
+// nothing stays allocated.
 TEST(CoverSearch, WithoutStorageASmallChartIsStillSearched) {
     BoolFunction f;
     MakeFunction(f, 3, "11100111");
     ImplicantList list;
     BuildGenerationZero(list, f);
     ReduceChain(list);
-    PrimeChart chart;
-    ASSERT_EQ(CollectPrimes(chart, list, f), 1);
+    long collecting = 0;
     {
-        test_alloc::FailGuard fail(1, true);
-        EXPECT_EQ(SelectCover(chart, kCoverWorkBudget), 0);
+        PrimeChart probe;
+        test_alloc::Disarm();
+        ASSERT_EQ(CollectPrimes(probe, list, f), 1);
+        collecting = test_alloc::NothrowCount();
     }
-    SelectExhaustive(chart);
-    std::string s;
-    for (int32_t k = 0; k < chart.count; ++k) s += static_cast<char>('0' + chart.selection.Get(k));
-    EXPECT_EQ(s, "100110");
+    bool fired = true;
+    long nth = collecting + 1;
+    for (; fired && nth < collecting + 1000; ++nth) {
+        PrimeChart chart;
+        long live = test_alloc::Live();
+        int result = 0;
+        {
+            test_alloc::FailGuard fail(nth);
+            result = SolveCover(chart, list, f);
+            fired = test_alloc::Fired();
+        }
+        EXPECT_EQ(result, fired ? 0 : 1) << nth;
+        EXPECT_EQ(SelectionOf(chart), "100110") << nth;
+        EXPECT_EQ(chart.incomplete, 0) << nth;
+        ReleaseChart(chart);
+        EXPECT_EQ(test_alloc::Live(), live) << nth;
+    }
+    EXPECT_FALSE(fired);
+    EXPECT_GT(nth - collecting, 10);
 }
 
 // Hand-written covering problems, solved directly.
@@ -203,16 +228,18 @@ CoverProblem MakeProblem(int32_t columns, const Rows& rows) {
     return p;
 }
 
+// The answer's flags as text, row 0 first.
+std::string FlagsOf(const CoverAnswer& answer, int32_t rows) {
+    std::string s;
+    for (int32_t k = 0; k < rows; ++k) s += static_cast<char>('0' + answer.chosen[k]);
+    return s;
+}
+
 std::string Chosen(const CoverProblem& p, int64_t budget = kCoverWorkBudget, bool* cutShort = nullptr) {
     CoverAnswer answer;
     EXPECT_EQ(SelectMinimumCover(p, budget, &answer), 1);
-    std::string s;
-    int32_t size = 0;
-    for (int32_t k = 0; k < p.rowCount; ++k) {
-        s += static_cast<char>('0' + answer.chosen[k]);
-        size += answer.chosen[k];
-    }
-    EXPECT_EQ(size, answer.size);
+    std::string s = FlagsOf(answer, p.rowCount);
+    EXPECT_EQ(static_cast<int32_t>(std::count(s.begin(), s.end(), '1')), answer.size);
     if (cutShort != nullptr) *cutShort = answer.cutShort;
     return s;
 }
@@ -276,35 +303,76 @@ TEST(CoverProblemSearch, RandomSmallProblemsFollowTheRule) {
     }
 }
 
-TEST(CoverProblemSearch, SeparateGroupsBeyondThirtyRowsKeepTheRule) {
-    // Four random problems of 10 rows on separate columns, their rows dealt
-    // out in turn: 40 rows, each group solved by brute force on its own.
-    std::mt19937 rng(17);
-    for (int trial = 0; trial < 20; ++trial) {
-        const int32_t groups = 4, perGroup = 10, columnsPer = 8;
-        Rows rows(groups * perGroup);
-        std::vector<std::string> expected(groups);
-        for (int32_t g = 0; g < groups; ++g) {
-            Rows own(perGroup);
+// Four random problems of 10 rows on separate columns, their rows dealt
+// out in turn: 40 rows, each group solved by brute force on its own.
+struct DealtGroups {
+    static constexpr int32_t kGroups = 4, kPerGroup = 10, kColumnsPer = 8;
+    static constexpr int32_t kColumns = kGroups * kColumnsPer;
+    Rows rows = Rows(kGroups * kPerGroup);
+    std::string want;  // the rule's choice
+
+    explicit DealtGroups(std::mt19937& rng) {
+        std::vector<std::string> expected(kGroups);
+        for (int32_t g = 0; g < kGroups; ++g) {
+            Rows own(kPerGroup);
             for (auto& r : own)
-                for (int32_t c = 0; c < columnsPer; ++c)
+                for (int32_t c = 0; c < kColumnsPer; ++c)
                     if (rng() % 3 == 0) r.push_back(c);
-            for (int32_t c = 0; c < columnsPer; ++c) own[rng() % perGroup].push_back(c);  // coverable
+            for (int32_t c = 0; c < kColumnsPer; ++c) own[rng() % kPerGroup].push_back(c);  // coverable
             for (auto& r : own) {
                 std::sort(r.begin(), r.end());
                 r.erase(std::unique(r.begin(), r.end()), r.end());
             }
-            expected[g] = BruteForce(columnsPer, own);
-            for (int32_t k = 0; k < perGroup; ++k)
-                for (int32_t c : own[k]) rows[k * groups + g].push_back(g * columnsPer + c);
+            expected[g] = BruteForce(kColumnsPer, own);
+            for (int32_t k = 0; k < kPerGroup; ++k)
+                for (int32_t c : own[k]) rows[k * kGroups + g].push_back(g * kColumnsPer + c);
         }
-        std::string want;
-        for (int32_t k = 0; k < perGroup; ++k)
-            for (int32_t g = 0; g < groups; ++g) want += expected[g][k];
+        for (int32_t k = 0; k < kPerGroup; ++k)
+            for (int32_t g = 0; g < kGroups; ++g) want += expected[g][k];
+    }
+};
+
+TEST(CoverProblemSearch, SeparateGroupsBeyondThirtyRowsKeepTheRule) {
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 20; ++trial) {
+        DealtGroups problem(rng);
         bool cutShort = true;
-        EXPECT_EQ(Chosen(MakeProblem(groups * columnsPer, rows), kCoverWorkBudget, &cutShort), want) << trial;
+        EXPECT_EQ(Chosen(MakeProblem(DealtGroups::kColumns, problem.rows), kCoverWorkBudget, &cutShort),
+                  problem.want)
+            << trial;
         EXPECT_FALSE(cutShort);
     }
+}
+
+// Every allocation of a search of separate groups fails in turn, until a
+// run needs none to fail: each failed search returns 0 with no flags, and
+// leaves nothing allocated; the run without a failure follows the rule.
+TEST(CoverProblemSearch, EveryFailedAllocationIsReported) {
+    std::mt19937 rng(17);
+    DealtGroups problem(rng);
+    CoverProblem p = MakeProblem(DealtGroups::kColumns, problem.rows);
+    bool fired = true;
+    long nth = 1;
+    for (; fired && nth < 1000; ++nth) {
+        CoverAnswer answer;
+        long live = test_alloc::Live();
+        int result = 0;
+        {
+            test_alloc::FailGuard fail(nth);
+            result = SelectMinimumCover(p, kCoverWorkBudget, &answer);
+            fired = test_alloc::Fired();
+        }
+        if (fired) {
+            EXPECT_EQ(result, 0) << nth;
+            EXPECT_EQ(answer.chosen, nullptr) << nth;
+            EXPECT_EQ(test_alloc::Live(), live) << nth;
+        } else {
+            ASSERT_EQ(result, 1);
+            EXPECT_EQ(FlagsOf(answer, p.rowCount), problem.want);
+        }
+    }
+    EXPECT_FALSE(fired);
+    EXPECT_GT(nth, 10);
 }
 
 // The first selection of exactly k of the rows below `below` that covers
@@ -448,6 +516,58 @@ TEST(LagrangianGreedy, AddOneDropTwoTradesOnlyWhenTwoRowsGo) {
         for (uint8_t flag : cover) got += static_cast<char>('0' + flag);
         EXPECT_EQ(got, c.expected) << c.what;
     }
+}
+
+// The heap against an ordered set of (key, number) under random changes:
+// keys from a few values, so that ties between numbers are many.
+TEST(IndexedHeap, TheLeastKeyThenTheLowestNumberIsOnTop) {
+    const int32_t n = 40;
+    IndexedHeap heap;
+    ASSERT_TRUE(AllocateArrays([&](ArrayTable& t) { heap.AddTo(t, n); }));
+    std::set<std::pair<double, int32_t>> reference;
+    std::vector<double> keyOf(n, 0.0);
+    std::mt19937 rng(41);
+    for (int op = 0; op < 20000; ++op) {
+        int32_t x = static_cast<int32_t>(rng() % n);
+        if (op % 5000 == 4999) {
+            reference.clear();
+            heap.Clear();
+            EXPECT_EQ(heap.Steps(), 0);
+        } else if (rng() % 3 != 0) {
+            double key = static_cast<double>(rng() % 5) - 2.0;
+            reference.erase({keyOf[x], x});
+            reference.insert({key, x});
+            keyOf[x] = key;
+            heap.Set(x, key);
+        } else {
+            reference.erase({keyOf[x], x});
+            heap.Remove(x);
+        }
+        ASSERT_EQ(heap.Size(), static_cast<int32_t>(reference.size())) << op;
+        ASSERT_EQ(heap.Contains(x), reference.count({keyOf[x], x}) == 1) << op;
+        if (!reference.empty()) {
+            ASSERT_EQ(heap.Top(), reference.begin()->second) << op;
+        }
+    }
+}
+
+// Steps are the levels the sifts pass, the one each stops at included: the
+// search charges them as work.
+TEST(IndexedHeap, StepsCountTheLevelsTheSiftsPass) {
+    IndexedHeap heap;
+    ASSERT_TRUE(AllocateArrays([&](ArrayTable& t) { heap.AddTo(t, 7); }));
+    // Falling keys: each new number rises to the top, past 0, 1, 1, 2, 2, 2
+    // and 2 levels.
+    for (int32_t x = 0; x < 7; ++x) heap.Set(x, 6.0 - x);
+    EXPECT_EQ(heap.Top(), 6);
+    EXPECT_EQ(heap.Steps(), 10);
+    // The last number (4) takes the top's place and sinks one level, tested
+    // at two.
+    heap.Remove(6);
+    EXPECT_EQ(heap.Top(), 5);
+    EXPECT_EQ(heap.Steps(), 12);
+    heap.Remove(6);  // no longer in it: nothing
+    EXPECT_EQ(heap.Steps(), 12);
 }
 
 }  // namespace

@@ -2,29 +2,30 @@
 
 #include <algorithm>
 
-#include "containers/new_array.h"
+#include "containers/array_table.h"
 
 bool CoverBounds::Make() {
     int32_t rows = m_.RowCount(), columns = m_.ColumnCount();
-    bucketHead_ = NewArray<int32_t>(rows + 2);
-    bucketNext_ = NewArray<int32_t>(columns);
-    independent_ = NewArray<int32_t>(columns);
-    candidate_ = NewArray<int32_t>(columns);
-    multiplier_ = NewArray<double>(columns);
-    bestMultiplier_ = NewArray<double>(columns);
-    reducedCost_ = NewArray<double>(rows);
-    negativeRows_ = NewArray<int32_t>(rows);
-    slotOfColumn_ = NewArray<int32_t>(columns);
-    slotMultiplier_ = NewArray<double>(columns);
-    slotHits_ = NewArray<int32_t>(columns);
     int64_t entries = 0;
     for (int32_t r = 0; r < rows; ++r) entries += m_.ColumnsOf(r).Size();
-    liveRowStart_ = NewArray<int32_t>(rows + 1);
-    liveRowSlots_ = NewArray<int32_t>(entries);
-    if (!bucketHead_ || !bucketNext_ || !independent_ || !candidate_ || !multiplier_ || !bestMultiplier_ ||
-        !reducedCost_ || !negativeRows_ || !slotOfColumn_ || !slotMultiplier_ || !slotHits_ || !liveRowStart_ ||
-        !liveRowSlots_ || !takenRows_.Make(rows) || !independentRows_.Make(rows))
-        return false;
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&bucketHead_, rows + 2);
+        t.Add(&bucketNext_, columns);
+        t.Add(&independent_, columns);
+        t.Add(&candidate_, columns);
+        t.Add(&multiplier_, columns);
+        t.Add(&bestMultiplier_, columns);
+        t.Add(&reducedCost_, rows);
+        t.Add(&negativeRows_, rows);
+        t.Add(&slotOfColumn_, columns);
+        t.Add(&slotMultiplier_, columns);
+        t.Add(&slotHits_, columns);
+        t.Add(&liveRowStart_, rows + 1);
+        t.Add(&liveRowSlots_, entries);
+        takenRows_.AddTo(t, rows);
+        independentRows_.AddTo(t, rows);
+    });
+    if (!allocated) return false;
     for (int32_t c = 0; c < columns; ++c) multiplier_[c] = 1.0 / m_.ColumnDegree(c);
     return true;
 }
@@ -126,6 +127,14 @@ inline void ReducedCostsOfFour(const int32_t* slots, const int32_t* start, const
     cost[3] = c3;
 }
 
+// The reduced cost of the i-th row of a compact live part, for multipliers
+// by slot.
+inline double ReducedCostOfRow(const int32_t* slots, const int32_t* start, int32_t i, const double* u) {
+    double cost = 1.0;
+    for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= u[slots[k]];
+    return cost;
+}
+
 }  // namespace
 
 int64_t CoverBounds::CompactLivePart() {
@@ -149,89 +158,102 @@ int64_t CoverBounds::CompactLivePart() {
     return entries;
 }
 
-// One step of the search's algorithm, the subgradient ascent, kept whole.
-// It runs on the compact copy of the live part, in the live orders of rows
-// and columns, so that its sums are the same as over the matrix itself.
+// The subgradient ascent. It runs on the compact copy of the live part, in
+// the live orders of rows and columns, so that its sums are the same as over
+// the matrix itself.
 double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
-    const LiveSet& rows = m_.liveRows;
-    const LiveSet& columns = m_.liveColumns;
-    int32_t rowCount = rows.Size(), columnCount = columns.Size();
-    double* u = slotMultiplier_.get();
-    int32_t* hits = slotHits_.get();
-    const int32_t* slots = liveRowSlots_.get();
-    const int32_t* start = liveRowStart_.get();
-    // Within the steps each live row's reduced cost, by live position, is
-    // kept where the rows' reduced costs go at the end.
-    double* rowCost = reducedCost_.get();
-    int32_t* negative = negativeRows_.get();
-    // The reduced cost of the i-th live row for multipliers by slot.
-    auto reducedCost = [&](int32_t i, const double* multipliers) {
-        double cost = 1.0;
-        for (int32_t k = start[i]; k < start[i + 1]; ++k) cost -= multipliers[slots[k]];
-        return cost;
-    };
+    int32_t rowCount = m_.liveRows.Size(), columnCount = m_.liveColumns.Size();
+    // The best value so far starts below every bound that says anything
+    // (no cover has fewer than no rows).
     double best = -1.0;
-    double step = 1.0;
+    double step = kFirstStep;
     int sinceBetter = 0;
     int64_t entries = CompactLivePart();
     meter_.Spend(entries + columnCount);
     for (int it = 0; it < iterations; ++it) {
         meter_.Spend(entries + kAscentColumnSteps * columnCount);
-        // The bound for the present multipliers, and per column the rows of
-        // negative reduced cost that cover it (the subgradient's other half).
-        double value = 0.0;
-        for (int32_t i = 0; i < columnCount; ++i) {
-            value += u[i];
-            hits[i] = 0;
-        }
-        // The rows of negative reduced cost, listed without a branch per row
-        // (its sign is what the processor cannot guess), then taken in row
-        // order.
-        int32_t i = 0;
-        for (; i + 4 <= rowCount; i += 4) ReducedCostsOfFour(slots, start + i, u, rowCost + i);
-        for (; i < rowCount; ++i) rowCost[i] = reducedCost(i, u);
-        int32_t negativeCount = 0;
-        for (i = 0; i < rowCount; ++i) {
-            negative[negativeCount] = i;
-            negativeCount += rowCost[i] < 0;
-        }
-        for (int32_t n = 0; n < negativeCount; ++n) {
-            int32_t row = negative[n];
-            value += rowCost[row];
-            for (int32_t k = start[row]; k < start[row + 1]; ++k) ++hits[slots[k]];
-        }
-        if (value > best + 1e-9) {
+        double value = ValueAndHits(rowCount, columnCount);
+        if (value > best + kBetterBy) {
             best = value;
             sinceBetter = 0;
-            for (int32_t i = 0; i < columnCount; ++i) bestMultiplier_[i] = u[i];
+            for (int32_t i = 0; i < columnCount; ++i) bestMultiplier_[i] = slotMultiplier_[i];
         } else if (++sinceBetter >= kStallSteps) {
             step /= 2;
             sinceBetter = 0;
         }
         if (best > allowed + kTolerance || step < kSmallestStep) break;
-
-        // A subgradient step toward the target allowed + 1. The subgradient
-        // is whole, so its squared norm is summed exactly in integers: the
-        // same value as in doubles, in any order.
-        int64_t squares = 0;
-        for (int32_t i = 0; i < columnCount; ++i) {
-            int64_t g = 1 - hits[i];
-            squares += g < 0 && u[i] <= 0 ? 0 : g * g;
-        }
-        double norm = static_cast<double>(squares);
-        if (norm < 1e-12) break;
-        double t = step * (allowed + 1 - value) / norm;
-        if (t <= 0) t = step * 0.01;
-        for (int32_t i = 0; i < columnCount; ++i) {
-            double next = u[i] + t * (1.0 - hits[i]);
-            u[i] = next > 0 ? next : 0;
-        }
+        if (!StepToward(allowed + 1, value, step, columnCount)) break;
     }
-    // Leave the best multipliers in place, with their reduced costs.
-    for (int32_t i = 0; i < columnCount; ++i) multiplier_[columns.At(i)] = bestMultiplier_[i];
-    for (int32_t i = 0; i < rowCount; ++i) reducedCost_[rows.At(i)] = reducedCost(i, bestMultiplier_.get());
-    meter_.Spend(start[rowCount]);
+    KeepBestMultipliers(rowCount, columnCount);
     return best;
+}
+
+double CoverBounds::ValueAndHits(int32_t rowCount, int32_t columnCount) {
+    const double* u = slotMultiplier_.get();
+    int32_t* hits = slotHits_.get();
+    const int32_t* slots = liveRowSlots_.get();
+    const int32_t* start = liveRowStart_.get();
+    // Within the ascent each live row's reduced cost, by live position, is
+    // kept where the rows' reduced costs go at its end.
+    double* rowCost = reducedCost_.get();
+    int32_t* negative = negativeRows_.get();
+    double value = 0.0;
+    for (int32_t i = 0; i < columnCount; ++i) {
+        value += u[i];
+        hits[i] = 0;
+    }
+    // The rows of negative reduced cost, listed without a branch per row
+    // (its sign is what the processor cannot guess), then taken in row
+    // order.
+    int32_t i = 0;
+    for (; i + 4 <= rowCount; i += 4) ReducedCostsOfFour(slots, start + i, u, rowCost + i);
+    for (; i < rowCount; ++i) rowCost[i] = ReducedCostOfRow(slots, start, i, u);
+    int32_t negativeCount = 0;
+    for (i = 0; i < rowCount; ++i) {
+        negative[negativeCount] = i;
+        negativeCount += rowCost[i] < 0;
+    }
+    for (int32_t n = 0; n < negativeCount; ++n) {
+        int32_t row = negative[n];
+        value += rowCost[row];
+        for (int32_t k = start[row]; k < start[row + 1]; ++k) ++hits[slots[k]];
+    }
+    return value;
+}
+
+bool CoverBounds::StepToward(int32_t target, double value, double step, int32_t columnCount) {
+    double* u = slotMultiplier_.get();
+    const int32_t* hits = slotHits_.get();
+    // The subgradient is whole, so its squared norm is summed exactly in
+    // integers: the same value as in doubles, in any order. A multiplier at
+    // zero that the subgradient would push below zero stays, so its part
+    // does not count.
+    int64_t squares = 0;
+    for (int32_t i = 0; i < columnCount; ++i) {
+        int64_t g = 1 - hits[i];
+        squares += g < 0 && u[i] <= 0 ? 0 : g * g;
+    }
+    // A zero subgradient (each live column covered by exactly one row of
+    // negative reduced cost, or by more with its multiplier at zero): no
+    // step would move the multipliers.
+    if (squares == 0) return false;
+    double norm = static_cast<double>(squares);
+    double t = step * (target - value) / norm;
+    if (t <= 0) t = step * kPastTargetStepShare;
+    for (int32_t i = 0; i < columnCount; ++i) {
+        double next = u[i] + t * (1.0 - hits[i]);
+        u[i] = next > 0 ? next : 0;
+    }
+    return true;
+}
+
+void CoverBounds::KeepBestMultipliers(int32_t rowCount, int32_t columnCount) {
+    const int32_t* slots = liveRowSlots_.get();
+    const int32_t* start = liveRowStart_.get();
+    for (int32_t i = 0; i < columnCount; ++i) multiplier_[m_.liveColumns.At(i)] = bestMultiplier_[i];
+    for (int32_t i = 0; i < rowCount; ++i)
+        reducedCost_[m_.liveRows.At(i)] = ReducedCostOfRow(slots, start, i, bestMultiplier_.get());
+    meter_.Spend(start[rowCount]);
 }
 
 bool CoverBounds::RemoveRowsBeyond(double bound, int32_t allowed) {

@@ -73,10 +73,24 @@ private:
     // A reduced cost or a bound within this of a whole number counts as
     // that number: the sums carry rounding error.
     static constexpr double kTolerance = 1e-6;
-    // The ascent halves its step after this many steps without a better
-    // value, and stops once the step is below kSmallestStep.
+    // The ascent's step length, the share of the way to its target that a
+    // step would go were the value linear: the whole way at first, halved
+    // after kStallSteps steps without a better value, and the ascent stops
+    // once it is below kSmallestStep.
+    static constexpr double kFirstStep = 1.0;
     static constexpr int kStallSteps = 5;
     static constexpr double kSmallestStep = 1e-4;
+    // A value counts as better than the best so far only when it is above
+    // it by more than this: a smaller rise is the rounding of the sums, and
+    // taking it for progress would keep a stalled ascent from halving its
+    // step.
+    static constexpr double kBetterBy = 1e-9;
+    // When the value is at or past the target, the step toward the target
+    // would go backwards; a step of this share of the step length goes
+    // along the subgradient instead. (It cannot happen while the ascent
+    // stops once its best value passes the allowed rows, the target being
+    // one more; kept as a guard.)
+    static constexpr double kPastTargetStepShare = 0.01;
 
     // Copies the live part for Lagrangian: each live column gets a slot
     // (its position among the live columns) holding its multiplier, and each
@@ -84,6 +98,20 @@ private:
     // Returns the entries of the live rows in the matrix (live columns or
     // not), which is what a pass over them costs on the meter.
     int64_t CompactLivePart();
+    // Steps of Lagrangian, over the compact live part of rowCount rows and
+    // columnCount columns:
+    //  - the bound's value for the multipliers by slot; per slot, the number
+    //    of rows of negative reduced cost that cover it (slotHits_, the
+    //    subgradient being 1 - hits); and each row's reduced cost by live
+    //    position, in reducedCost_;
+    double ValueAndHits(int32_t rowCount, int32_t columnCount);
+    //  - a subgradient step of the multipliers by slot, of the given length
+    //    toward the target value; false, with nothing moved, when the
+    //    subgradient is zero;
+    bool StepToward(int32_t target, double value, double step, int32_t columnCount);
+    //  - the best multipliers put back by column, with the rows' reduced
+    //    costs for them by row.
+    void KeepBestMultipliers(int32_t rowCount, int32_t columnCount);
 
     CoverMatrix& m_;
     WorkMeter& meter_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "containers/new_array.h"
+#include "containers/array_table.h"
 
 namespace {
 
@@ -17,8 +17,10 @@ int32_t RowOfKey(int64_t key) { return 0x7FFFFFFF - static_cast<int32_t>(key & 0
 // restored. Returns false when the rows run out first.
 bool ChooseGreedily(CoverMatrix& m, WorkMeter& meter, int64_t* heap, uint8_t* into) {
     int32_t mark = m.Mark();
-    // A lazy max-heap: a popped row whose degree has dropped since it was
-    // pushed goes back with its present degree.
+    // A lazy max-heap (the standard one serves: degrees only fall while rows
+    // are chosen): a popped row whose degree has dropped since it was pushed
+    // goes back with its present degree, so the first key popped that is
+    // still its row's is the greatest.
     int64_t* heapEnd = heap;
     for (int32_t r = 0; r < m.RowCount(); ++r) {
         if (!m.liveRows.Contains(r) || m.RowDegree(r) == 0) continue;
@@ -73,84 +75,35 @@ int32_t DropRedundantRows(const CoverMatrix& m, int32_t* coverCount, uint8_t* in
 
 int32_t GreedyCover(CoverMatrix& m, WorkMeter& meter, uint8_t* into) {
     for (int32_t r = 0; r < m.RowCount(); ++r) into[r] = 0;
-    std::unique_ptr<int64_t[]> heap = NewArray<int64_t>(m.RowCount());
-    if (!heap || !ChooseGreedily(m, meter, heap.get(), into)) return -1;
-    std::unique_ptr<int32_t[]> coverCount = NewArray<int32_t>(m.ColumnCount());
-    if (!coverCount) return -1;
+    std::unique_ptr<int64_t[]> heap;
+    std::unique_ptr<int32_t[]> coverCount;
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&heap, m.RowCount());
+        t.Add(&coverCount, m.ColumnCount());
+    });
+    if (!allocated || !ChooseGreedily(m, meter, heap.get(), into)) return -1;
     return DropRedundantRows(m, coverCount.get(), into);
 }
 
 bool LagrangianGreedy::Make() {
-    heap_ = NewArray<int32_t>(m_.RowCount());
-    heapAt_ = NewArray<int32_t>(m_.RowCount());
-    score_ = NewArray<double>(m_.RowCount());
-    gain_ = NewArray<int32_t>(m_.RowCount());
-    cost_ = NewArray<double>(m_.RowCount());
-    coverCount_ = NewArray<int32_t>(m_.ColumnCount());
-    covered_ = NewArray<uint8_t>(m_.ColumnCount());
-    dropped_ = NewArray<int32_t>(m_.RowCount());
-    need_ = NewArray<int32_t>(m_.ColumnCount());
-    coverSum_ = NewArray<uint32_t>(m_.ColumnCount());
-    return heap_ && heapAt_ && score_ && gain_ && cost_ && coverCount_ && covered_ && dropped_ && need_ &&
-           coverSum_ && needColumns_.Make(m_.ColumnCount()) && incomingColumns_.Make(m_.ColumnCount()) &&
-           rowMarks_.Make(m_.RowCount());
+    int32_t rows = m_.RowCount(), columns = m_.ColumnCount();
+    return AllocateArrays([&](ArrayTable& t) {
+        heap_.AddTo(t, rows);
+        t.Add(&gain_, rows);
+        t.Add(&cost_, rows);
+        t.Add(&coverCount_, columns);
+        t.Add(&covered_, columns);
+        t.Add(&dropped_, rows);
+        t.Add(&need_, columns);
+        t.Add(&coverSum_, columns);
+        needColumns_.AddTo(t, columns);
+        incomingColumns_.AddTo(t, columns);
+        rowMarks_.AddTo(t, rows);
+    });
 }
 
 double LagrangianGreedy::Score(int32_t r) const {
     return cost_[r] > 0 ? cost_[r] / gain_[r] : cost_[r] * gain_[r];
-}
-
-void LagrangianGreedy::SiftUp(int32_t at) {
-    int32_t r = heap_[at];
-    while (at > 0) {
-        ++heapSteps_;
-        int32_t parent = (at - 1) / 2;
-        if (!Before(r, heap_[parent])) break;
-        heap_[at] = heap_[parent];
-        heapAt_[heap_[at]] = at;
-        at = parent;
-    }
-    heap_[at] = r;
-    heapAt_[r] = at;
-}
-
-void LagrangianGreedy::SiftDown(int32_t at) {
-    int32_t r = heap_[at];
-    for (;;) {
-        ++heapSteps_;
-        int32_t child = 2 * at + 1;
-        if (child >= heapSize_) break;
-        if (child + 1 < heapSize_ && Before(heap_[child + 1], heap_[child])) ++child;
-        if (!Before(heap_[child], r)) break;
-        heap_[at] = heap_[child];
-        heapAt_[heap_[at]] = at;
-        at = child;
-    }
-    heap_[at] = r;
-    heapAt_[r] = at;
-}
-
-void LagrangianGreedy::Rescore(int32_t r) {
-    score_[r] = Score(r);
-    if (heapAt_[r] < 0) {
-        heap_[heapSize_] = r;
-        SiftUp(heapSize_++);
-        return;
-    }
-    SiftUp(heapAt_[r]);
-    SiftDown(heapAt_[r]);
-}
-
-void LagrangianGreedy::Remove(int32_t r) {
-    int32_t at = heapAt_[r];
-    if (at < 0) return;
-    heapAt_[r] = -1;
-    int32_t last = heap_[--heapSize_];
-    if (at == heapSize_) return;
-    heap_[at] = last;
-    heapAt_[last] = at;
-    SiftUp(at);
-    SiftDown(heapAt_[last]);
 }
 
 int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
@@ -158,8 +111,7 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
     const LiveSet& columns = m_.liveColumns;
     for (int32_t r = 0; r < m_.RowCount(); ++r) into[r] = 0;
     for (int32_t i = 0; i < columns.Size(); ++i) covered_[columns.At(i)] = 0;
-    heapSize_ = 0;
-    heapSteps_ = 0;
+    heap_.Clear();
     int64_t entries = 0;
     for (int32_t i = 0; i < rows.Size(); ++i) {
         int32_t r = rows.At(i);
@@ -169,14 +121,13 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
         entries += m_.ColumnsOf(r).Size();
         cost_[r] = cost;
         gain_[r] = m_.RowDegree(r);
-        heapAt_[r] = -1;
-        if (gain_[r] > 0) Rescore(r);
+        if (gain_[r] > 0) heap_.Set(r, Score(r));
     }
     int32_t uncovered = columns.Size();
-    while (uncovered > 0 && heapSize_ > 0) {
+    while (uncovered > 0 && heap_.Size() > 0) {
         // The first row by score, then row number.
-        int32_t r = heap_[0];
-        Remove(r);
+        int32_t r = heap_.Top();
+        heap_.Remove(r);
         into[r] = 1;
         for (int32_t c : m_.ColumnsOf(r)) {
             if (!columns.Contains(c) || covered_[c]) continue;
@@ -187,14 +138,14 @@ int32_t LagrangianGreedy::Run(const double* u, uint8_t* into) {
                 --gain_[other];
                 cost_[other] += u[c];
                 if (gain_[other] > 0)
-                    Rescore(other);
+                    heap_.Set(other, Score(other));
                 else
-                    Remove(other);
+                    heap_.Remove(other);
             }
             entries += m_.RowsOf(c).Size();
         }
     }
-    meter_.Spend(entries + heapSteps_);
+    meter_.Spend(entries + heap_.Steps());
     if (uncovered > 0) return -1;
     for (int32_t i = 0; i < columns.Size(); ++i) coverCount_[columns.At(i)] = 0;
     return DropRedundantRows(m_, coverCount_.get(), into);
@@ -320,49 +271,62 @@ bool LagrangianGreedy::ExchangeTwoForTwo(uint8_t* cover, int32_t out) {
         needColumns_.Begin();
         for (int32_t k = 0; k < needCount; ++k) needColumns_.Mark(need_[k]);
         work += m_.ColumnsOf(partner).Size() + needCount;
-        // The first row coming in covers the first lost column; the second
-        // covers whatever it leaves. Rows of the cover would make it smaller.
-        for (int32_t first : m_.RowsOf(need_[0])) {
-            if (cover[first] || !rows.Contains(first)) continue;
-            incomingColumns_.Begin();
-            for (int32_t c : m_.ColumnsOf(first)) incomingColumns_.Mark(c);
-            int32_t rest = -1, nextRest = -1, restCount = 0;
-            for (int32_t k = 0; k < needCount; ++k) {
-                if (incomingColumns_.IsMarked(need_[k])) continue;
-                if (rest < 0)
-                    rest = need_[k];
-                else if (nextRest < 0)
-                    nextRest = need_[k];
-                ++restCount;
-            }
-            work += m_.ColumnsOf(first).Size() + needCount;
-            if (rest < 0) continue;
-            // The second row must cover every column left: when two or more
-            // are left, only the rows of the first that also cover the second
-            // (marked) are counted out.
-            if (nextRest >= 0) {
-                rowMarks_.Begin();
-                for (int32_t r : m_.RowsOf(nextRest)) rowMarks_.Mark(r);
-            }
-            for (int32_t second : m_.RowsOf(rest)) {
-                if (cover[second] || second == first || !rows.Contains(second)) continue;
-                // Charged as the count below, whether or not it is made.
-                work += m_.ColumnsOf(second).Size();
-                if (nextRest >= 0 && !rowMarks_.IsMarked(second)) continue;
-                int32_t covered = 0;
-                for (int32_t c : m_.ColumnsOf(second))
-                    covered += needColumns_.IsMarked(c) && !incomingColumns_.IsMarked(c);
-                if (covered < restCount) continue;
-                cover[out] = 0;
-                cover[partner] = 0;
-                cover[first] = 1;
-                cover[second] = 1;
-                found = true;
-                break;
-            }
-            if (found) break;
-        }
+        int32_t first = -1, second = -1;
+        found = FindIncomingPair(cover, needCount, &first, &second, &work);
+        if (!found) continue;
+        cover[out] = 0;
+        cover[partner] = 0;
+        cover[first] = 1;
+        cover[second] = 1;
     }
     meter_.Spend(work);
     return found;
+}
+
+bool LagrangianGreedy::FindIncomingPair(const uint8_t* cover, int32_t needCount, int32_t* first, int32_t* second,
+                                        int64_t* work) {
+    // The first row coming in covers the first lost column; the second
+    // covers whatever it leaves. Rows of the cover would make it smaller.
+    for (int32_t candidate : m_.RowsOf(need_[0])) {
+        if (cover[candidate] || !m_.liveRows.Contains(candidate)) continue;
+        int32_t partner = SecondIncoming(cover, candidate, needCount, work);
+        if (partner < 0) continue;
+        *first = candidate;
+        *second = partner;
+        return true;
+    }
+    return false;
+}
+
+int32_t LagrangianGreedy::SecondIncoming(const uint8_t* cover, int32_t first, int32_t needCount, int64_t* work) {
+    incomingColumns_.Begin();
+    for (int32_t c : m_.ColumnsOf(first)) incomingColumns_.Mark(c);
+    int32_t rest = -1, nextRest = -1, restCount = 0;
+    for (int32_t k = 0; k < needCount; ++k) {
+        if (incomingColumns_.IsMarked(need_[k])) continue;
+        if (rest < 0)
+            rest = need_[k];
+        else if (nextRest < 0)
+            nextRest = need_[k];
+        ++restCount;
+    }
+    *work += m_.ColumnsOf(first).Size() + needCount;
+    if (rest < 0) return -1;
+    // The second row must cover every column left: when two or more are
+    // left, only the rows of the first that also cover the second (marked)
+    // are counted out.
+    if (nextRest >= 0) {
+        rowMarks_.Begin();
+        for (int32_t r : m_.RowsOf(nextRest)) rowMarks_.Mark(r);
+    }
+    for (int32_t second : m_.RowsOf(rest)) {
+        if (cover[second] || second == first || !m_.liveRows.Contains(second)) continue;
+        // Charged as the count below, whether or not it is made.
+        *work += m_.ColumnsOf(second).Size();
+        if (nextRest >= 0 && !rowMarks_.IsMarked(second)) continue;
+        int32_t covered = 0;
+        for (int32_t c : m_.ColumnsOf(second)) covered += needColumns_.IsMarked(c) && !incomingColumns_.IsMarked(c);
+        if (covered >= restCount) return second;
+    }
+    return -1;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/cover/cover_matrix.h"
+#include "engine/cover/indexed_heap.h"
 
 // A cover of the live part of the matrix chosen greedily: the row covering
 // the most live columns first (the lower number on ties), then stripped of
@@ -46,17 +47,7 @@ public:
     bool ExchangeTwoForTwo(uint8_t* cover, int32_t out);
 
 private:
-    // Run keeps the rows that would still cover something in a heap, the
-    // lowest score first, then the lowest row (Before); heapAt_ holds each
-    // row's position in it, -1 for none.
-    bool Before(int32_t a, int32_t b) const {
-        return score_[a] < score_[b] || (score_[a] == score_[b] && a < b);
-    }
-    void SiftUp(int32_t at);
-    void SiftDown(int32_t at);
-    // Puts r in the heap with its present score, or moves it for that.
-    void Rescore(int32_t r);
-    void Remove(int32_t r);
+    // Run: the score of row r for its present cost_ and gain_.
     double Score(int32_t r) const;
     // Sets coverCount_ of every live column to the number of live rows of
     // the cover that cover it, and coverSum_ to the sum of their numbers
@@ -66,16 +57,23 @@ private:
     // AddOneDropTwo: whether adding row x could let two rows of the cover
     // go. Adds the matrix entries it read to *work.
     bool MayLetTwoGo(int32_t x, int64_t* work);
+    // ExchangeTwoForTwo, for one partner: two live rows outside the cover
+    // that together cover the needCount columns of need_ (marked in
+    // needColumns_), the first of them covering need_[0]. Returns true with
+    // them in *first and *second. Adds the matrix entries it read to *work.
+    bool FindIncomingPair(const uint8_t* cover, int32_t needCount, int32_t* first, int32_t* second, int64_t* work);
+    // The same, once the first row is chosen: the second, the first that
+    // covers every needed column the first leaves, or -1 (also when the
+    // first leaves none: it alone would make the cover smaller).
+    int32_t SecondIncoming(const uint8_t* cover, int32_t first, int32_t needCount, int64_t* work);
 
     CoverMatrix& m_;
     WorkMeter& meter_;
-    // Run: the heap (rows and each row's position), each row's score,
-    // newly coverable columns and their reduced cost, the columns covered
-    // so far, and how many chosen rows cover each column.
-    std::unique_ptr<int32_t[]> heap_, heapAt_;
-    int32_t heapSize_ = 0;
-    int64_t heapSteps_ = 0;  // the levels the sifts of one Run passed, charged as steps
-    std::unique_ptr<double[]> score_;
+    // Run: the rows that would still cover something, by score (the lowest
+    // first, then the lowest row; the levels its sifts pass are charged as
+    // steps), each row's newly coverable columns and their reduced cost, the
+    // columns covered so far, and how many chosen rows cover each column.
+    IndexedHeap heap_;
     std::unique_ptr<int32_t[]> gain_, coverCount_;
     std::unique_ptr<double[]> cost_;
     std::unique_ptr<uint8_t[]> covered_;

@@ -15,15 +15,17 @@
 // and every column removed once: 2 * rows + columns entries.
 #include "engine/cover/cover_matrix.h"
 
-#include "containers/new_array.h"
 
-bool LiveSet::Make(int32_t n) {
-    items_ = NewArray<int32_t>(n);
-    position_ = NewArray<int32_t>(n);
-    if (!items_ || !position_) return false;
-    for (int32_t i = 0; i < n; ++i) items_[i] = position_[i] = i;
-    size_ = n;
-    return true;
+void LiveSet::AddTo(ArrayTable& table, int32_t n) {
+    table.Add(&items_, n);
+    table.Add(&position_, n);
+    n_ = n;
+    size_ = 0;
+}
+
+void LiveSet::MakeFull() {
+    for (int32_t i = 0; i < n_; ++i) items_[i] = position_[i] = i;
+    size_ = n_;
 }
 
 void LiveSet::Remove(int32_t x) {
@@ -35,11 +37,10 @@ void LiveSet::Remove(int32_t x) {
     --size_;
 }
 
-bool StampMarks::Make(int32_t n) {
-    marks_ = NewArray<uint32_t>(n);
+void StampMarks::AddTo(ArrayTable& table, int32_t n) {
+    table.Add(&marks_, n);
     n_ = n;
     stamp_ = 0;
-    return marks_ != nullptr;
 }
 
 void StampMarks::Begin() {
@@ -54,12 +55,21 @@ bool CoverMatrix::Build(const CoverProblem& problem, WorkMeter* meter) {
     rows_ = problem.rowCount;
     columns_ = problem.columnCount;
     int64_t entries = problem.rowStart[rows_];
-    rowStart_ = NewArray<int32_t>(rows_ + 1);
-    columnStart_ = NewArray<int32_t>(columns_ + 1);
-    rowColumns_ = NewArray<int32_t>(entries);
-    columnRows_ = NewArray<int32_t>(entries);
-    std::unique_ptr<int32_t[]> fill = NewArray<int32_t>(columns_ + 1);
-    if (!rowStart_ || !columnStart_ || !rowColumns_ || !columnRows_ || !fill) return false;
+    std::unique_ptr<int32_t[]> fill;  // where the next row of each column goes
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&rowStart_, rows_ + 1);
+        t.Add(&columnStart_, columns_ + 1);
+        t.Add(&rowColumns_, entries);
+        t.Add(&columnRows_, entries);
+        t.Add(&fill, columns_ + 1);
+        t.Add(&rowDegree_, rows_);
+        t.Add(&columnDegree_, columns_);
+        t.Add(&chosen_, rows_);
+        t.Add(&trail_, 2 * static_cast<int64_t>(rows_) + columns_ + 1);
+        liveRows.AddTo(t, rows_);
+        liveColumns.AddTo(t, columns_);
+    });
+    if (!allocated) return false;
     for (int32_t r = 0; r <= rows_; ++r) rowStart_[r] = problem.rowStart[r];
     for (int64_t e = 0; e < entries; ++e) {
         rowColumns_[e] = problem.rowColumns[e];
@@ -70,13 +80,8 @@ bool CoverMatrix::Build(const CoverProblem& problem, WorkMeter* meter) {
     for (int32_t r = 0; r < rows_; ++r)
         for (int32_t e = rowStart_[r]; e < rowStart_[r + 1]; ++e) columnRows_[fill[rowColumns_[e]]++] = r;
 
-    rowDegree_ = NewArray<int32_t>(rows_);
-    columnDegree_ = NewArray<int32_t>(columns_);
-    chosen_ = NewArray<int32_t>(rows_);
-    trail_ = NewArray<int32_t>(2 * static_cast<int64_t>(rows_) + columns_ + 1);
-    if (!liveRows.Make(rows_) || !liveColumns.Make(columns_) || !rowDegree_ || !columnDegree_ || !chosen_ ||
-        !trail_)
-        return false;
+    liveRows.MakeFull();
+    liveColumns.MakeFull();
     for (int32_t r = 0; r < rows_; ++r) rowDegree_[r] = rowStart_[r + 1] - rowStart_[r];
     for (int32_t c = 0; c < columns_; ++c) columnDegree_[c] = columnStart_[c + 1] - columnStart_[c];
     chosenCount_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "containers/array_table.h"
 #include "engine/cover/cover_problem.h"
 #include "engine/cover/work_meter.h"
 
@@ -23,8 +24,10 @@ struct IndexSpan {
 // with the last member.
 class LiveSet {
 public:
-    // Makes the set of all n numbers. Returns false when storage is short.
-    bool Make(int32_t n);
+    // Lists the set's storage, for the numbers 0 .. n-1, in the owner's
+    // table; once the table is allocated, MakeFull makes the set of all n.
+    void AddTo(ArrayTable& table, int32_t n);
+    void MakeFull();
     int32_t Size() const { return size_; }
     int32_t At(int32_t i) const { return items_[i]; }
     bool Contains(int32_t x) const { return position_[x] < size_; }
@@ -48,6 +51,7 @@ public:
 private:
     std::unique_ptr<int32_t[]> items_;     // the members, then the removed numbers
     std::unique_ptr<int32_t[]> position_;  // where each number stands in items_
+    int32_t n_ = 0;
     int32_t size_ = 0;
 };
 
@@ -55,7 +59,9 @@ private:
 // method at a time.
 class StampMarks {
 public:
-    bool Make(int32_t n);
+    // Lists the marks' storage, for 0 .. n-1, in the owner's table. Each use
+    // begins with Begin (until then every number reads as marked).
+    void AddTo(ArrayTable& table, int32_t n);
     // Clears every mark.
     void Begin();
     void Mark(int32_t i) { marks_[i] = stamp_; }

@@ -1,17 +1,13 @@
 #include "engine/cover/cover_problem.h"
 
-#include "containers/new_array.h"
+#include "containers/array_table.h"
 
 bool CoverProblem::Allocate(int32_t rows, int32_t columns, int64_t entries) {
-    rowStart = NewArray<int32_t>(static_cast<int64_t>(rows) + 1);
-    rowColumns = NewArray<int32_t>(entries);
-    if (!rowStart || !rowColumns) {
-        rowStart.reset();
-        rowColumns.reset();
-        rowCount = columnCount = 0;
-        return false;
-    }
-    rowCount = rows;
-    columnCount = columns;
-    return true;
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&rowStart, static_cast<int64_t>(rows) + 1);
+        t.Add(&rowColumns, entries);
+    });
+    rowCount = allocated ? rows : 0;
+    columnCount = allocated ? columns : 0;
+    return allocated;
 }

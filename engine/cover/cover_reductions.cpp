@@ -1,8 +1,14 @@
 #include "engine/cover/cover_reductions.h"
 
+#include "containers/array_table.h"
+
 bool CoverReductions::Make() {
-    return rowIsDominatedColumns_.Make(m_.ColumnCount()) && dominatedByRows_.Make(m_.RowCount()) &&
-           touchedRows_.Make(m_.RowCount()) && touchedColumns_.Make(m_.ColumnCount());
+    return AllocateArrays([&](ArrayTable& t) {
+        rowIsDominatedColumns_.AddTo(t, m_.ColumnCount());
+        dominatedByRows_.AddTo(t, m_.RowCount());
+        touchedRows_.AddTo(t, m_.RowCount());
+        touchedColumns_.AddTo(t, m_.ColumnCount());
+    });
 }
 
 // Marks the live members of the span (the live columns of a row, or the
@@ -79,6 +85,50 @@ void CoverReductions::MarkTouchedSince(int32_t mark, bool fresh) {
     meter_.Spend(steps);
 }
 
+// Chooses the one live row of every column that has only one: that row is
+// in every cover. Returns false when a live column has no live row left.
+bool CoverReductions::ChooseRowsOfSingleColumns(bool* changed) {
+    bool coverable = true;
+    m_.liveColumns.ForEachBackward([&](int32_t c) {
+        if (m_.ColumnDegree(c) == 0) return coverable = false;
+        if (m_.ColumnDegree(c) != 1) return true;
+        for (int32_t r : m_.RowsOf(c)) {
+            if (m_.liveRows.Contains(r)) {
+                m_.ChooseRow(r);
+                break;
+            }
+        }
+        *changed = true;
+        return true;
+    });
+    return coverable;
+}
+
+// Removes the empty and the dominated live rows; all of them, or only the
+// touched ones.
+void CoverReductions::RemoveEmptyAndDominatedRows(TieRule rule, bool everything, bool* changed) {
+    m_.liveRows.ForEachBackward([&](int32_t r) {
+        if (!everything && !touchedRows_.IsMarked(r)) return true;
+        if (m_.RowDegree(r) == 0 || RowIsDominated(r, rule)) {
+            m_.RemoveRow(r);
+            *changed = true;
+        }
+        return true;
+    });
+}
+
+// Removes the columns that a live column dominates, for every live column
+// or only the touched ones, until the meter stops.
+void CoverReductions::RemoveDominatedColumns(bool everything, bool* changed) {
+    m_.liveColumns.ForEachBackward([&](int32_t c) {
+        if (!everything && !touchedColumns_.IsMarked(c)) return true;
+        int32_t before = m_.liveColumns.Size();
+        RemoveColumnsDominatedBy(c);
+        if (m_.liveColumns.Size() != before) *changed = true;
+        return !meter_.Stopped();
+    });
+}
+
 bool CoverReductions::Reduce(TieRule rule, int32_t reducedAt) {
     bool changed = true;
     bool coverable = true;
@@ -91,41 +141,15 @@ bool CoverReductions::Reduce(TieRule rule, int32_t reducedAt) {
         changed = false;
         int32_t passStart = m_.Mark();
         meter_.Spend(m_.liveRows.Size() + m_.liveColumns.Size());
-        // Columns with a single live row: that row is in every cover.
-        m_.liveColumns.ForEachBackward([&](int32_t c) {
-            if (m_.ColumnDegree(c) == 0) return coverable = false;
-            if (m_.ColumnDegree(c) != 1) return true;
-            for (int32_t r : m_.RowsOf(c)) {
-                if (m_.liveRows.Contains(r)) {
-                    m_.ChooseRow(r);
-                    break;
-                }
-            }
-            changed = true;
-            return true;
-        });
+        coverable = ChooseRowsOfSingleColumns(&changed);
         if (!coverable) break;
-        // Empty and dominated rows.
         if (!everything) MarkTouchedSince(touchedFrom, true);
         int32_t rowsStart = m_.Mark();
-        m_.liveRows.ForEachBackward([&](int32_t r) {
-            if (!everything && !touchedRows_.IsMarked(r)) return true;
-            if (m_.RowDegree(r) == 0 || RowIsDominated(r, rule)) {
-                m_.RemoveRow(r);
-                changed = true;
-            }
-            return true;
-        });
+        RemoveEmptyAndDominatedRows(rule, everything, &changed);
         // Dominated columns, after the rows just removed.
         if (meter_.Stopped()) continue;
         if (!everything) MarkTouchedSince(rowsStart, false);
-        m_.liveColumns.ForEachBackward([&](int32_t c) {
-            if (!everything && !touchedColumns_.IsMarked(c)) return true;
-            int32_t before = m_.liveColumns.Size();
-            RemoveColumnsDominatedBy(c);
-            if (m_.liveColumns.Size() != before) changed = true;
-            return !meter_.Stopped();
-        });
+        RemoveDominatedColumns(everything, &changed);
         everything = false;
         touchedFrom = passStart;
     }

@@ -42,6 +42,12 @@ public:
     bool Reduce(TieRule rule = TieRule::kAnySmallest, int32_t reducedAt = kFromScratch);
 
 private:
+    // The steps of a pass of Reduce; each sets *changed when it changed the
+    // matrix. everything: test every live row or column, not only the ones
+    // marked touched.
+    bool ChooseRowsOfSingleColumns(bool* changed);
+    void RemoveEmptyAndDominatedRows(TieRule rule, bool everything, bool* changed);
+    void RemoveDominatedColumns(bool everything, bool* changed);
     bool RowIsDominated(int32_t r, TieRule rule);
     void RemoveColumnsDominatedBy(int32_t c);
     // Marks the rows that lost a column and the columns that lost a row in

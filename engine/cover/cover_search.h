@@ -1,6 +1,21 @@
 #ifndef TARVOLIN_ENGINE_COVER_COVER_SEARCH_H
 #define TARVOLIN_ENGINE_COVER_COVER_SEARCH_H
 
+// engine/cover/: the plain covering problem and its exact search. Given rows
+// that each cover some columns, SelectMinimumCover below chooses the fewest
+// rows that cover every column, the smallest subset number among them, with a
+// work budget counted in steps. The folder holds the problem and the answer
+// (cover_problem.h), the matrix the search works on with its undo trail
+// (cover_matrix.h), the reductions (cover_reductions.h), the lower bounds
+// (cover_bounds.h), the greedy and Lagrangian heuristics (cover_heuristic.h,
+// with indexed_heap.h), the work meter (work_meter.h), and the search itself,
+// whose steps cover_search_internal.h lists. Outside the folder the program
+// uses only this header and cover_problem.h (the tests reach the parts as
+// well). It knows nothing of terms, charts or text: it includes the standard
+// library and containers/ only (nothing from engine/terms, engine/listing,
+// engine/chart, platform/ or console/). The prime chart turns its rows into a
+// CoverProblem and reads the answer back.
+
 #include <cstdint>
 
 #include "engine/cover/cover_problem.h"

@@ -1,0 +1,160 @@
+#ifndef TARVOLIN_ENGINE_COVER_COVER_SEARCH_INTERNAL_H
+#define TARVOLIN_ENGINE_COVER_COVER_SEARCH_INTERNAL_H
+
+// The exact search for a smallest cover, behind SelectMinimumCover; included
+// only by the search's own files. It runs in these steps:
+//
+//  1. Reduce the whole problem with the reductions that keep the cover of
+//     the smallest subset number, and split what is left into groups of
+//     columns that share no row. Each group is solved on its own while the
+//     others are set aside: sizes add up, and so do subset numbers over
+//     disjoint rows.                                      (cover_search.cpp)
+//  2. For each group: a greedy cover, then the Lagrangian heuristic on the
+//     multipliers of the floor's bound (with its local search), bound the
+//     smallest size from above, the bounds of CoverBounds from below (the
+//     floor). Each size from the floor up is probed with a slice of the
+//     budget. When a size is still open, dives from the best cover look for
+//     smaller ones (cover_dives.cpp), and then branch and bound
+//     (cover_branch_and_bound.cpp) improves the best cover until it reaches
+//     the floor or the tree is exhausted. The floor reached is the group's
+//     proven lower bound.
+//  3. The tie rule (cover_tie_rule.cpp): the rows of the group are decided
+//     from the highest down, each left out whenever a cover of the smallest
+//     size remains without it: one found by exchanging it and another row of
+//     the present cover for two rows outside, by a search that keeps the
+//     cover's rows far from it, or else by a search of the whole. These
+//     searches mostly succeed, so each first tries the Lagrangian heuristic
+//     on the multipliers of its bound, then a dive that fixes the best part
+//     of the heuristic's cover and tries again, before it branches.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/cover/cover_bounds.h"
+#include "engine/cover/cover_heuristic.h"
+#include "engine/cover/cover_matrix.h"
+#include "engine/cover/cover_problem.h"
+#include "engine/cover/cover_reductions.h"
+#include "engine/cover/cover_search.h"
+#include "engine/cover/work_meter.h"
+
+// Steps of Lagrangian ascent: for the floor of a group, where one good bound
+// saves most; at the first two levels of the tree; and deeper, where nodes
+// are many and a rough bound is enough.
+constexpr int kFloorLagrangianSteps = 1000;
+constexpr int kShallowLagrangianSteps = 300;
+constexpr int kDeepLagrangianSteps = 40;
+// The levels of the tree that get kShallowLagrangianSteps.
+constexpr int32_t kShallowDepth = 1;
+// Each probe of one size gets at most this share of the budget, so that a
+// hard size does not use up the time the next sizes would need.
+constexpr int64_t kProbeSliceShare = 8;
+// A dive fixes this share (1 / divisor) of the heuristic cover's rows, those
+// of least reduced cost, in each round. On 9sym a third was the best: with a
+// quarter or a half its search took 10 to 20% longer.
+constexpr int32_t kDiveFixShareDivisor = 3;
+// The tie pass repairs a cover near the row it leaves out with at most this
+// share (1 / divisor) of the cover's undecided rows set free: past that, a
+// search of the whole is about as cheap.
+constexpr int32_t kRepairShareDivisor = 2;
+
+// One search of one problem: the matrix and its helpers, the best cover of
+// the present group, and the scratch of each step, all allocated by Make.
+class CoverSearch {
+public:
+    CoverSearch(const CoverProblem& problem, int64_t workBudget)
+        : problem_(problem),
+          meter_(workBudget, problem.rowCount > kAlwaysExactRows),
+          reductions_(m_, meter_),
+          bounds_(m_, meter_),
+          heuristic_(m_, meter_) {}
+    // Fills the answer as SelectMinimumCover describes; false when storage is
+    // short (the answer then holds no flags).
+    bool Run(CoverAnswer* answer);
+
+private:
+    // Steps of Run (cover_search.cpp).
+    bool Make(CoverAnswer* answer);
+    int32_t SplitIntoGroups();
+    void SetApartAllBut(int32_t group);
+    bool SolveGroup(uint8_t* answer, int32_t* lowerBound);
+    // Steps of SolveGroup: the floor, the probes of each size from it, and
+    // the improving search (cover_search.cpp); the dives (cover_dives.cpp);
+    // the tie rule (cover_tie_rule.cpp).
+    void FindFloor();
+    void ProbeSizesFromFloor();
+    void ImproveBest();
+    void DiveFromTheBest();
+    bool ApplyTieRule(uint8_t* answer);
+    bool RepairNear(int32_t out);
+
+    // Branch and bound over the live part of the matrix for covers of at
+    // most Limit() rows in all (cover_branch_and_bound.cpp). It has two
+    // goals, which differ only in the limit and in whether it stops at the
+    // first cover:
+    //  - proving (improving_ false): is there a cover within limit_ rows?
+    //    It stops at the first one found;
+    //  - improving (improving_ true): every cover found becomes the best and
+    //    the limit drops to one row fewer, until it is below the floor.
+    // Every cover found is kept in best_ with bestSize_. Returns true when
+    // one was found; the matrix is restored either way. reducedAt is the
+    // trail mark where the parent node was fully reduced, or
+    // CoverReductions::kFromScratch.
+    bool Search(int32_t reducedAt);
+    // Steps of Search: the tie pass's shortcut at a node whose bound stands,
+    // and the branches of a node.
+    bool TieShortcutFinds();
+    bool Branch(int32_t reducedAt, int32_t needed);
+    int32_t Limit() const { return improving_ ? bestSize_ - 1 : limit_; }
+    int32_t BranchColumn() const;
+    int32_t BestRowOf(int32_t c) const;
+    // Makes the rows chosen so far the best cover (without its size).
+    void KeepChosenAsBest();
+    // The heuristic and the dive after it (cover_dives.cpp).
+    bool TryHeuristic(int32_t limit);
+    bool DiveByHeuristic(int32_t limit);
+    bool ReduceAndBoundDive(int32_t limit, int32_t* reducedAt);
+
+    // Problem
+    const CoverProblem& problem_;
+    WorkMeter meter_;
+    CoverMatrix m_;
+    CoverReductions reductions_;
+    CoverBounds bounds_;
+    LagrangianGreedy heuristic_;
+
+    // Search state of the present group.
+    std::unique_ptr<uint8_t[]> best_;  // the best cover found, one flag per row
+    int32_t bestSize_ = 0;             // its size, the rows chosen before included
+    int32_t floor_ = 0;                // no cover has fewer rows
+    bool improving_ = false;           // the goal of Search
+    int32_t limit_ = 0;                // the proving goal's limit
+    int32_t depth_ = 0;                // nesting of Search
+    // ApplyTieRule is running: most of its searches find a cover, so each
+    // tries the heuristic on its bound's multipliers, and a dive after it,
+    // once: at its first node whose bound neither rules it out nor excludes
+    // rows (heuristicTried_ says whether the present search did).
+    bool tiePass_ = false;
+    bool heuristicTried_ = false;
+
+    // Scratch, labelled by the step that uses it.
+    // Run, SplitIntoGroups, SetApartAllBut: the group of each column (-1 for
+    // a removed one), and the breadth-first queue of columns.
+    std::unique_ptr<int32_t[]> groupOf_;
+    std::unique_ptr<int32_t[]> queue_;
+    // SolveGroup: the group's undecided rows, highest first.
+    std::unique_ptr<int32_t[]> open_;
+    int32_t openCount_ = 0;
+    // ApplyTieRule: the cover being narrowed down.
+    std::unique_ptr<uint8_t[]> witness_;
+    // RepairNear: the rows set free, ring by ring, as a list and marks, and
+    // the columns of the newest ring.
+    std::unique_ptr<int32_t[]> freeRows_;
+    StampMarks isFree_, ringColumns_;
+    // TryHeuristic: the cover the heuristic found.
+    std::unique_ptr<uint8_t[]> trial_;
+    // DiveByHeuristic: the live rows it follows, least reduced cost first.
+    std::unique_ptr<int32_t[]> diveRows_;
+};
+
+#endif
