@@ -18,13 +18,20 @@ int MinimiseAndReport(Console& console, BoolFunction& f) {
     if (file != nullptr) PrintFunctionTable(f, file);
     // The report and the console get the same listing, made once for both,
     // and for a long chain written while the chain grows.
+    int chainComplete = 0;
     {
         TextWriter both(file, out);
         GrowingListing listing(both);
-        if (!ReduceChain(list, &listing)) chart.incomplete = 1;
+        chainComplete = ReduceChain(list, &listing);
         listing.Finish(list);
     }
-    SolveCover(chart, list, f);
+    // A chain cut short holds terms that are not primes (the unfinished
+    // generation carries no marks): no chart is made of them, and its block
+    // is the two separators and the line on storage.
+    if (chainComplete)
+        SolveCover(chart, list, f);
+    else
+        chart.incomplete = 1;
     {
         TextWriter both(file, out);
         PrintChart(chart, both);

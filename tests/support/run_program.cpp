@@ -70,6 +70,7 @@ void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& li
     }
     close(pipeFds[1]);
     run.console.clear();
+    run.consoleBytes = 0;
     auto elapsedMs = [&start] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
@@ -96,6 +97,7 @@ void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& li
         ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
         if (got <= 0) break;  // every writer has gone
         run.console.append(buffer, static_cast<size_t>(got));
+        run.consoleBytes += got;
         KeepTail(run.console, limits.consoleTailBytes);
     }
     close(pipeFds[0]);

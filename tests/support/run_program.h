@@ -8,6 +8,7 @@
 // as its standard input, and collects what it wrote.
 struct ProgramRun {
     std::string console;   // what it wrote to standard output (see RunLimits)
+    int64_t consoleBytes = 0; // how much it wrote there, kept or not
     std::string errors;    // what it wrote to standard error
     int status = -1;       // exit status, or -1 when it did not exit normally
     int signal = 0;        // the signal that ended it, or 0
