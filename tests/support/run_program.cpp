@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,11 @@ namespace {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (limits.closeStdout) close(1);
+    for (int signal : limits.ignoredSignals) std::signal(signal, SIG_IGN);
+    // A signal that dumps core (SIGQUIT) leaves no core file in the directory.
+    struct rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (limits.addressSpaceBytes > 0) {
         struct rlimit r = {static_cast<rlim_t>(limits.addressSpaceBytes), static_cast<rlim_t>(limits.addressSpaceBytes)};
         setrlimit(RLIMIT_AS, &r);
@@ -47,7 +53,8 @@ namespace {
         struct rlimit r = {static_cast<rlim_t>(limits.fileSizeBytes), static_cast<rlim_t>(limits.fileSizeBytes)};
         setrlimit(RLIMIT_FSIZE, &r);
     }
-    execl(TARVOLIN_BINARY, TARVOLIN_BINARY, static_cast<char*>(nullptr));
+    const char* binary = limits.binary != nullptr ? limits.binary : TARVOLIN_BINARY;
+    execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -74,17 +81,22 @@ void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& li
     auto elapsedMs = [&start] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
+    // Reads the console until every writer has gone (or the reader is
+    // told to go first), then waits for the program to end; a signal is
+    // sent on the way when asked for.
     bool signalled = limits.signal == 0;
+    bool reading = true;
+    bool ended = false;
+    int wstatus = 0;
     char buffer[1 << 16];
     for (;;) {
-        int waitMs = 100;
+        int waitMs = 10;
         if (!signalled) {
-            long left = limits.signalAfterMs - elapsedMs();
-            if (left <= 0) {
+            bool due = limits.signalAfterConsoleBytes > 0 ? run.consoleBytes >= limits.signalAfterConsoleBytes
+                                                          : elapsedMs() >= limits.signalAfterMs;
+            if (due) {
                 kill(pid, limits.signal);
                 signalled = true;
-            } else if (left < waitMs) {
-                waitMs = static_cast<int>(left);
             }
         }
         if (elapsedMs() > limits.timeoutSeconds * 1000L) {
@@ -92,17 +104,31 @@ void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& li
             run.timedOut = true;
             break;
         }
+        if (!reading) {
+            if (waitpid(pid, &wstatus, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            poll(nullptr, 0, waitMs);
+            continue;
+        }
         struct pollfd p = {pipeFds[0], POLLIN, 0};
         if (poll(&p, 1, waitMs) <= 0) continue;
         ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-        if (got <= 0) break;  // every writer has gone
-        run.console.append(buffer, static_cast<size_t>(got));
-        run.consoleBytes += got;
-        KeepTail(run.console, limits.consoleTailBytes);
+        if (got > 0) {
+            run.console.append(buffer, static_cast<size_t>(got));
+            run.consoleBytes += got;
+            KeepTail(run.console, limits.consoleTailBytes);
+        }
+        bool leave = limits.closeConsoleAfterBytes > 0 && run.consoleBytes >= limits.closeConsoleAfterBytes;
+        if (got <= 0 || leave) {  // every writer has gone, or the reader goes
+            close(pipeFds[0]);
+            pipeFds[0] = -1;
+            reading = false;
+        }
     }
-    close(pipeFds[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    if (pipeFds[0] >= 0) close(pipeFds[0]);
+    if (!ended) waitpid(pid, &wstatus, 0);
     run.seconds = elapsedMs() / 1000.0;
     if (limits.consoleTailBytes != 0 && run.console.size() > limits.consoleTailBytes)
         run.console.erase(0, run.console.size() - limits.consoleTailBytes);
