@@ -15,7 +15,7 @@ char g_stdoutBuffer[kStdoutBufferSize];
 int main() {
     if (!isatty(fileno(stdout))) setvbuf(stdout, g_stdoutBuffer, _IOFBF, kStdoutBufferSize);
     ProtectReportFromSignals();
-    Console console(stdin, stdout);
+    Console console(STDIN_FILENO, stdout);
     int status = RunMainLoop(console);
     // A console that could not be written (a full device) is not a success.
     if (fflush(stdout) != 0 || ferror(stdout)) {
