@@ -62,6 +62,59 @@ void KeepTail(std::string& text, size_t tail) {
     if (tail != 0 && text.size() > 2 * tail) text.erase(0, text.size() - tail);
 }
 
+// Milliseconds since start.
+long ElapsedMs(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reads the program's console from consoleFd (closed here) until every
+// writer has gone, or the reader is told to go first, then waits for the
+// program to end; sends the signal on the way when asked to, and kills the
+// program at the timeout. Returns its wait status.
+int FollowProgram(pid_t pid, int consoleFd, const RunLimits& limits, std::chrono::steady_clock::time_point start,
+                  ProgramRun& run) {
+    bool signalled = limits.signal == 0;
+    int wstatus = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        constexpr int kWaitMs = 10;
+        if (!signalled) {
+            bool due = limits.signalAfterConsoleBytes > 0 ? run.consoleBytes >= limits.signalAfterConsoleBytes
+                                                          : ElapsedMs(start) >= limits.signalAfterMs;
+            if (due) {
+                kill(pid, limits.signal);
+                signalled = true;
+            }
+        }
+        if (ElapsedMs(start) > limits.timeoutSeconds * 1000L) {
+            kill(pid, SIGKILL);
+            run.timedOut = true;
+            break;
+        }
+        if (consoleFd < 0) {
+            if (waitpid(pid, &wstatus, WNOHANG) == pid) return wstatus;
+            poll(nullptr, 0, kWaitMs);
+            continue;
+        }
+        struct pollfd p = {consoleFd, POLLIN, 0};
+        if (poll(&p, 1, kWaitMs) <= 0) continue;
+        ssize_t got = read(consoleFd, buffer, sizeof buffer);
+        if (got > 0) {
+            run.console.append(buffer, static_cast<size_t>(got));
+            run.consoleBytes += got;
+            KeepTail(run.console, limits.consoleTailBytes);
+        }
+        bool leave = limits.closeConsoleAfterBytes > 0 && run.consoleBytes >= limits.closeConsoleAfterBytes;
+        if (got <= 0 || leave) {  // every writer has gone, or the reader goes
+            close(consoleFd);
+            consoleFd = -1;
+        }
+    }
+    if (consoleFd >= 0) close(consoleFd);
+    waitpid(pid, &wstatus, 0);
+    return wstatus;
+}
+
 }  // namespace
 
 void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& limits) {
@@ -78,58 +131,8 @@ void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& li
     close(pipeFds[1]);
     run.console.clear();
     run.consoleBytes = 0;
-    auto elapsedMs = [&start] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    };
-    // Reads the console until every writer has gone (or the reader is
-    // told to go first), then waits for the program to end; a signal is
-    // sent on the way when asked for.
-    bool signalled = limits.signal == 0;
-    bool reading = true;
-    bool ended = false;
-    int wstatus = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        int waitMs = 10;
-        if (!signalled) {
-            bool due = limits.signalAfterConsoleBytes > 0 ? run.consoleBytes >= limits.signalAfterConsoleBytes
-                                                          : elapsedMs() >= limits.signalAfterMs;
-            if (due) {
-                kill(pid, limits.signal);
-                signalled = true;
-            }
-        }
-        if (elapsedMs() > limits.timeoutSeconds * 1000L) {
-            kill(pid, SIGKILL);
-            run.timedOut = true;
-            break;
-        }
-        if (!reading) {
-            if (waitpid(pid, &wstatus, WNOHANG) == pid) {
-                ended = true;
-                break;
-            }
-            poll(nullptr, 0, waitMs);
-            continue;
-        }
-        struct pollfd p = {pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, waitMs) <= 0) continue;
-        ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-        if (got > 0) {
-            run.console.append(buffer, static_cast<size_t>(got));
-            run.consoleBytes += got;
-            KeepTail(run.console, limits.consoleTailBytes);
-        }
-        bool leave = limits.closeConsoleAfterBytes > 0 && run.consoleBytes >= limits.closeConsoleAfterBytes;
-        if (got <= 0 || leave) {  // every writer has gone, or the reader goes
-            close(pipeFds[0]);
-            pipeFds[0] = -1;
-            reading = false;
-        }
-    }
-    if (pipeFds[0] >= 0) close(pipeFds[0]);
-    if (!ended) waitpid(pid, &wstatus, 0);
-    run.seconds = elapsedMs() / 1000.0;
+    int wstatus = FollowProgram(pid, pipeFds[0], limits, start, run);
+    run.seconds = ElapsedMs(start) / 1000.0;
     if (limits.consoleTailBytes != 0 && run.console.size() > limits.consoleTailBytes)
         run.console.erase(0, run.console.size() - limits.consoleTailBytes);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
