@@ -33,9 +33,10 @@ public:
             if (pid_ == 0) {
                 dup2(in[0], 0);
                 dup2(out[1], 1);
-                close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+                for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
             } else {
-                close(in[0]), close(out[1]);
+                close(in[0]);
+                close(out[1]);
                 master_ = out[0];
                 keys_ = in[1];
             }
