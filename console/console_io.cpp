@@ -1,5 +1,6 @@
 #include "console/console_io.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
@@ -8,24 +9,30 @@
 
 namespace {
 constexpr int kNothingPushed = Console::kEndOfInput - 1;
-
-// Whether the stream holds input it has already read from the system, so
-// that taking the next line from it starts without a wait. Where that
-// cannot be seen, it is taken as empty.
-bool HoldsReadInput(FILE* in) {
-#if defined(__GLIBC__)
-    return in->_IO_read_ptr < in->_IO_read_end;
-#else
-    (void)in;
-    return false;
-#endif
-}
 }  // namespace
 
-Console::Console(FILE* in, FILE* out) : in_(in), out_(out) {}
+Console::Console(int in, FILE* out) : in_(in), input_(buffer_), out_(out) {}
 
 Console::Console(const char* text, size_t length, FILE* out)
-    : text_(text), textLength_(length), out_(out) {}
+    : input_(text), inputEnd_(length), out_(out) {}
+
+int Console::ReadMore() {
+    if (in_ < 0 || ended_) return 0;
+    // The one place that can wait for the user: what was printed must be
+    // on the screen first.
+    fflush(out_);
+    ssize_t got;
+    do {
+        got = read(in_, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        ended_ = true;
+        return 0;
+    }
+    inputPos_ = 0;
+    inputEnd_ = static_cast<size_t>(got);
+    return 1;
+}
 
 int Console::SourceGet() {
     if (pushedBack_ != kNothingPushed) {
@@ -33,18 +40,11 @@ int Console::SourceGet() {
         pushedBack_ = kNothingPushed;
         return c;
     }
-    if (in_ != nullptr) {
-        int c = getc_unlocked(in_);
-        return c == EOF ? kEndOfInput : c;
-    }
-    if (textPos_ < textLength_) return static_cast<unsigned char>(text_[textPos_++]);
-    return kEndOfInput;
+    if (inputPos_ == inputEnd_ && !ReadMore()) return kEndOfInput;
+    return static_cast<unsigned char>(input_[inputPos_++]);
 }
 
 int Console::Refill() {
-    // Input already at hand starts no wait: a prepared file or pipe of
-    // answers then costs a flush per block read, not one per line.
-    if (in_ == nullptr || !HoldsReadInput(in_)) fflush(out_);
     lineLength_ = 0;
     linePos_ = 0;
     lineComplete_ = false;

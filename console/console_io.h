@@ -7,17 +7,21 @@
 
 // The keyboard and the screen. Input is taken a line at a time into the
 // console's own buffer, as a terminal in line mode delivers it, either from
-// a stream or from a block of text in memory; a carriage return directly
-// before a line end is dropped. The output stream is flushed before every
-// line is taken that may have to be waited for (all but those the input
-// stream already holds), so each prompt is visible before the program
-// waits.
+// a file descriptor or from a block of text in memory; a carriage return
+// directly before a line end is dropped. The descriptor is read with
+// read(2) into a buffer the console owns, and the output stream is flushed
+// just before each such read, and only then: whenever the input at hand
+// holds no complete line, so that each prompt is visible before the
+// program can wait, while a prepared file of answers costs one flush per
+// block read rather than one per line. The text in memory is never waited
+// for, and reading it flushes nothing.
 class Console {
 public:
     static constexpr int kEndOfInput = -1;
 
-    // Reads from in (not owned) and writes to out (not owned).
-    Console(FILE* in, FILE* out);
+    // Reads the descriptor in (not owned; standard input is 0) and writes
+    // to out (not owned).
+    Console(int in, FILE* out);
     // Reads the given text (not copied; it must outlive the console).
     Console(const char* text, size_t length, FILE* out);
     Console(const Console&) = delete;
@@ -48,24 +52,34 @@ public:
 
 private:
     static constexpr size_t kLineCapacity = 4096;
+    // One read(2) takes up to this much: what a pipe holds at a time.
+    static constexpr size_t kInputCapacity = 65536;
 
+    // Next character of the input (waiting for it when none is at hand), or
+    // kEndOfInput.
     int SourceGet();
+    // Reads the descriptor into the input buffer, flushing the output
+    // first. Returns 0 at the end of input (or on a read error), which
+    // then stays.
+    int ReadMore();
     // Loads the next line (or the next part of a long line). Returns 0 at end
     // of input.
     int Refill();
     // Next character without taking it, waiting for a line when needed.
     int Peek();
 
-    FILE* in_ = nullptr;
-    const char* text_ = nullptr;
-    size_t textLength_ = 0;
-    size_t textPos_ = 0;
+    int in_ = -1;                 // the descriptor read, or -1 for the text
+    bool ended_ = false;          // the descriptor's input has ended
+    const char* input_;           // the input at hand: input_[inputPos_, inputEnd_)
+    size_t inputPos_ = 0;
+    size_t inputEnd_ = 0;
     int pushedBack_ = kEndOfInput - 1;  // a character read ahead from the source
     FILE* out_;
     char line_[kLineCapacity];
     size_t lineLength_ = 0;
     size_t linePos_ = 0;
     bool lineComplete_ = true;  // the buffered part ends with the line end
+    char buffer_[kInputCapacity];  // what the descriptor delivered
 };
 
 // 1 when the key is the given lower-case letter in either case (the code

@@ -16,7 +16,7 @@ char g_stdoutBuffer[kStdoutBufferSize];
 int main() {
     if (!isatty(fileno(stdout))) setvbuf(stdout, g_stdoutBuffer, _IOFBF, kStdoutBufferSize);
     ProtectReportFromSignals();
-    Console console(stdin, stdout);
+    Console console(STDIN_FILENO, stdout);
     // The program's one pool of workers; none is started before a long
     // minimisation asks for them.
     WorkerPool workers;

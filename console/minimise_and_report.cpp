@@ -21,16 +21,21 @@ int MinimiseAndReport(Console& console, BoolFunction& f, WorkerPool* workers) {
     // The chain is reduced a generation at a time, each one handed to the
     // listing once it is final, so that a long one is written while the
     // chain grows.
+    ChainReducer::Result step;
     {
         TextWriter both(file, out);
         GrowingListing listing(both, workers);
         ChainReducer reducer(list, workers);
-        ChainReducer::Result step;
         while ((step = reducer.Step()) == ChainReducer::kCombined) listing.Add(reducer.Combined());
-        if (step == ChainReducer::kShort) chart.incomplete = 1;
         listing.Finish(list);
     }
-    SolveCover(chart, list, f);
+    // A chain cut short holds terms that are not primes (the unfinished
+    // generation carries no marks): no chart is made of them, and its block
+    // is the two separators and the line on storage.
+    if (step == ChainReducer::kComplete)
+        SolveCover(chart, list, f);
+    else
+        chart.incomplete = 1;
     {
         TextWriter both(file, out);
         PrintChart(chart, both);

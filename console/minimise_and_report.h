@@ -12,6 +12,10 @@
 // the chart are released before it returns; f stays the caller's.
 //
 // The minimisation runs whether or not the report file can be written.
+// When storage runs short in the reduction, the listing shows the chain as
+// far as it was built and the chart block holds no rows and no sums, only
+// the line on storage; a shortage in the chart keeps the rows and the cover
+// made so far (see SolveCover).
 // Returns 1 when the report was written and closed without error, else 0.
 // A generation-0 term that cannot be built ends the process through
 // Console::Fatal. The workers (not owned; null for none) help with a long

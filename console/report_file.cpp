@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <initializer_list>
 
 #include "console/console_text.h"
 #include "engine/listing/decimal.h"
@@ -21,8 +20,25 @@ char g_reportBuffer[kReportBufferSize];
 // Tries of a temporary name that another process already holds.
 constexpr int kTemporaryNameTries = 100;
 
-// The temporary file being written, for the signal handler: its name is set
-// before the file is created and the flag cleared once it is gone or renamed.
+// The report's descriptors are this or above: 0, 1 and 2 stay the
+// console's even when the program was started with one of them closed, so
+// that the console's text never goes into the report.
+constexpr int kFirstReportDescriptor = 3;
+
+// The unnamed temporary file is tried first unless the build turns it off,
+// as the tests' build of the named fallback does.
+#ifdef TARVOLIN_NAMED_TEMPORARY_REPORT
+constexpr bool kTryUnnamedFile = false;
+#else
+constexpr bool kTryUnnamedFile = true;
+#endif
+
+// The signals that end the process and that remove a named temporary
+// report first, when their inherited disposition is the default.
+constexpr int kCleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// The named temporary file, for the signal handler: its name is set before
+// the file is created and the flag cleared once it is gone or renamed.
 char g_temporaryName[64];
 volatile sig_atomic_t g_temporaryExists = 0;
 
@@ -55,21 +71,90 @@ void RemoveTemporaryAndRaise(int signal) {
     raise(signal);
 }
 
+// The descriptor itself when it is kFirstReportDescriptor or above, else a
+// copy there (the original closed). -1 when no copy can be made.
+int AwayFromTheConsole(int fd) {
+    if (fd < 0 || fd >= kFirstReportDescriptor) return fd;
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, kFirstReportDescriptor);
+    close(fd);
+    return moved;
+}
+
+// Creates the named temporary file exclusively, with the mode fopen would
+// give, and marks it for the signal handler. -1 when it cannot be created.
+int CreateNamedTemporary() {
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        MakeTemporaryName(attempt);
+        int fd = open(g_temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            g_temporaryExists = 1;
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    return -1;
+}
+
+// The signals of kCleanedUpSignals, to hold off while a name is given.
+sigset_t CleanedUpSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kCleanedUpSignals) sigaddset(&set, signal);
+    return set;
+}
+
+// Gives the unnamed file open as fd a temporary name beside the report,
+// through its entry in /proc, or straight from the descriptor where /proc
+// is missing. Returns 1 with g_temporaryName set, else 0.
+int LinkUnderTemporaryName(int fd) {
+    char path[32] = "/proc/self/fd/";
+    char* end = PutDecimal(path + std::strlen(path), fd);
+    *end = '\0';
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        MakeTemporaryName(attempt);
+        int linked = linkat(AT_FDCWD, path, AT_FDCWD, g_temporaryName, AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) linked = linkat(fd, "", AT_FDCWD, g_temporaryName, AT_EMPTY_PATH);
+        if (linked == 0) return 1;
+        if (errno != EEXIST) break;
+    }
+    return 0;
+}
+
+// Puts the unnamed file open as fd in the report's place: a temporary name,
+// then the rename over the report. No signal of kCleanedUpSignals is taken
+// meanwhile, so none can leave the temporary name behind. Returns 1 when
+// the report was replaced.
+int NameUnnamedReport(int fd) {
+    sigset_t held = CleanedUpSignals(), before;
+    sigprocmask(SIG_BLOCK, &held, &before);
+    int replaced = 0;
+    if (LinkUnderTemporaryName(fd)) {
+        replaced = rename(g_temporaryName, kReportFileName) == 0;
+        if (!replaced) unlink(g_temporaryName);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return replaced;
+}
+
 }  // namespace
 
 int ReportFile::Open() {
     Abandon();
     int fd = -1;
-    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
-        MakeTemporaryName(attempt);
-        fd = open(g_temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    named_ = false;
+    if (kTryUnnamedFile) {
+        fd = open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // Only a directory without unnamed files takes the named way.
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return 0;
     }
-    if (fd < 0) return 0;
-    g_temporaryExists = 1;
-    file_ = fdopen(fd, "w");
+    if (fd < 0) {
+        fd = CreateNamedTemporary();
+        named_ = fd >= 0;
+    }
+    fd = AwayFromTheConsole(fd);
+    if (fd >= 0) file_ = fdopen(fd, "w");
     if (file_ == nullptr) {
-        close(fd);
+        if (fd >= 0) close(fd);
         Abandon();
         return 0;
     }
@@ -79,12 +164,21 @@ int ReportFile::Open() {
 
 int ReportFile::Commit() {
     if (file_ == nullptr) return 0;
-    int ok = ferror(file_) == 0;
+    // The unnamed file lives while a descriptor holds it: one is kept past
+    // the stream's close, which reports the last write errors.
+    int kept = named_ ? -1 : fcntl(fileno(file_), F_DUPFD_CLOEXEC, kFirstReportDescriptor);
+    int ok = ferror(file_) == 0 && (named_ || kept >= 0);
     if (fclose(file_) != 0) ok = 0;
     file_ = nullptr;
-    if (ok && rename(g_temporaryName, kReportFileName) == 0) {
-        g_temporaryExists = 0;
-        return 1;
+    if (named_) {
+        if (ok && rename(g_temporaryName, kReportFileName) == 0) {
+            g_temporaryExists = 0;
+            return 1;
+        }
+    } else {
+        if (ok) ok = NameUnnamedReport(kept);
+        if (kept >= 0) close(kept);
+        if (ok) return 1;
     }
     Abandon();
     return 0;
@@ -103,7 +197,12 @@ void ProtectReportFromSignals() {
     action.sa_handler = RemoveTemporaryAndRaise;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : kCleanedUpSignals) {
+        // A signal the parent had ignored (nohup, trap '' INT) stays so.
+        struct sigaction inherited;
+        if (sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_DFL) continue;
+        sigaction(signal, &action, nullptr);
+    }
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -57,43 +58,102 @@ TEST(ConsoleReader, ReadIntLikePercentD) {
     }
 }
 
+// A console reading a pipe and writing to a file, with a driver that
+// sends the next input only once the file has the expected length.
+class PipedConsole {
+public:
+    PipedConsole() {
+        ok_ = pipe(fds_) == 0 && (out_ = std::tmpfile()) != nullptr;
+        if (ok_) console_ = new Console(fds_[0], out_);
+    }
+    ~PipedConsole() {
+        if (driver_.joinable()) driver_.join();
+        delete console_;
+        if (fds_[0] >= 0) close(fds_[0]);
+        if (fds_[1] >= 0) close(fds_[1]);
+        if (out_ != nullptr) std::fclose(out_);
+    }
+    bool ok() const { return ok_; }
+    Console& console() { return *console_; }
+    FILE* out() const { return out_; }
+
+    // What the file holds (what was flushed to it).
+    long Shown() const {
+        struct stat info;
+        return fstat(fileno(out_), &info) == 0 ? static_cast<long>(info.st_size) : -1L;
+    }
+    void Send(const char* text) {
+        size_t length = std::strlen(text);
+        EXPECT_EQ(write(fds_[1], text, length), static_cast<ssize_t>(length));
+    }
+    // Sends the text from another thread once the file holds shown bytes
+    // (or after five seconds); then, when told, ends the input.
+    void SendWhenShown(long shown, const char* text, bool end) {
+        driver_ = std::thread([this, shown, text, end] {
+            for (int i = 0; i < 500 && !seen_; ++i) {
+                seen_ = Shown() == shown;
+                if (!seen_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            Send(text);
+            if (end) {
+                close(fds_[1]);
+                fds_[1] = -1;
+            }
+        });
+    }
+    // Whether the driver saw the length it waited for.
+    bool Seen() {
+        if (driver_.joinable()) driver_.join();
+        return seen_;
+    }
+
+private:
+    bool ok_ = false;
+    int fds_[2] = {-1, -1};
+    FILE* out_ = nullptr;
+    Console* console_ = nullptr;
+    std::thread driver_;
+    bool seen_ = false;
+};
+
 TEST(ConsoleReader, PromptIsVisibleBeforeEveryWait) {
     // Answers come through a pipe from a driver that sends each one only
     // once it sees the prompt; answers sent together are taken from what
-    // the stream holds.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    FILE* in = fdopen(fds[0], "r");
-    FILE* out = std::tmpfile();
-    ASSERT_NE(in, nullptr);
-    ASSERT_NE(out, nullptr);
-    Console console(in, out);
-    auto shown = [&] {
-        struct stat info;
-        return fstat(fileno(out), &info) == 0 ? static_cast<long>(info.st_size) : -1L;
-    };
-    ASSERT_EQ(write(fds[1], "1\n2\n", 4), 4);
-    EXPECT_EQ(console.ReadKey(), '1');
-    console.DiscardLine();
-    EXPECT_EQ(console.ReadKey(), '2');
-    console.DiscardLine();
-    std::fputs("prompt: ", out);
-    bool seen = false;
-    std::thread driver([&] {
-        for (int i = 0; i < 500 && !seen; ++i) {
-            seen = shown() == 8;
-            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_EQ(write(fds[1], "3\n", 2), 2);
-        close(fds[1]);
-    });
-    EXPECT_EQ(console.ReadKey(), '3');  // waits for the driver
-    driver.join();
-    EXPECT_TRUE(seen);
-    console.DiscardLine();
-    EXPECT_EQ(console.ReadKey(), Console::kEndOfInput);
-    std::fclose(in);
-    std::fclose(out);
+    // the console holds, without a flush.
+    PipedConsole p;
+    ASSERT_TRUE(p.ok());
+    p.Send("1\n2\n");
+    EXPECT_EQ(p.console().ReadKey(), '1');
+    p.console().DiscardLine();
+    std::fputs("prompt: ", p.out());
+    EXPECT_EQ(p.console().ReadKey(), '2');  // at hand: nothing waits, nothing is flushed
+    EXPECT_EQ(p.Shown(), 0);
+    p.console().DiscardLine();
+    p.SendWhenShown(8, "3\n", true);
+    EXPECT_EQ(p.console().ReadKey(), '3');  // waits for the driver
+    EXPECT_TRUE(p.Seen());
+    p.console().DiscardLine();
+    EXPECT_EQ(p.console().ReadKey(), Console::kEndOfInput);
+}
+
+TEST(ConsoleReader, PromptIsVisibleWhileHalfALineIsPending) {
+    // The input at hand ends in the middle of a line: taking that line
+    // waits for the rest, so the prompt goes out first.
+    PipedConsole p;
+    ASSERT_TRUE(p.ok());
+    p.Send("2\n\n1");
+    EXPECT_EQ(p.console().ReadKey(), '2');
+    p.console().DiscardLine();
+    EXPECT_EQ(p.console().ReadKey(), '\n');
+    p.console().DiscardLine();
+    std::fputs("prompt: ", p.out());
+    EXPECT_EQ(p.Shown(), 0);
+    p.SendWhenShown(8, "0\n", true);
+    EXPECT_EQ(p.console().ReadKey(), '1');
+    EXPECT_TRUE(p.Seen());
+    EXPECT_EQ(p.console().ReadKey(), '0');
+    EXPECT_EQ(p.console().ReadKey(), '\n');
+    EXPECT_EQ(p.console().ReadKey(), Console::kEndOfInput);
 }
 
 TEST(DecimalText, LikePrintf) {

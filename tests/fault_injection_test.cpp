@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/console_io.h"
 #include "console/main_loop.h"
@@ -77,7 +78,80 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 struct Summary {
     long points = 0;
     long passed = 0;
+    long cutChains = 0;  // runs in which some cycle's chain was cut short
 };
+
+const std::string kSeparator = "\n----------------------------------------\n\n";
+
+// A cycle's generation listing and chart block, found in its text (the
+// report, or the console up to the closing remark): the listing starts at
+// the first separator and the chart block at the last separator but one.
+struct CycleBlocks {
+    std::string listing;
+    std::string chart;
+};
+
+CycleBlocks BlocksOf(const std::string& text) {
+    size_t last = text.rfind(kSeparator);
+    if (last == std::string::npos || last == 0) return {};
+    size_t chart = text.rfind(kSeparator, last - 1);
+    size_t first = text.find(kSeparator);
+    if (chart == std::string::npos) return {};
+    return {text.substr(first, chart - first), text.substr(chart)};
+}
+
+// The blocks of each listed cycle on the console, in order.
+std::vector<CycleBlocks> ConsoleCycles(const std::string& console) {
+    std::vector<CycleBlocks> cycles;
+    size_t start = 0;
+    for (;;) {
+        size_t remark = console.find(kRemark, start);
+        size_t cannot = console.find(kCannotWrite, start);
+        size_t end = remark < cannot ? remark : cannot;
+        if (end == std::string::npos) return cycles;
+        cycles.push_back(BlocksOf(console.substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
+// A chain cut short by a shortage shows what was built and no chart: the
+// listing differs from the undisturbed one, and then the chart block is the
+// two separators and the line on storage, and nothing written is longer
+// than without the shortage. Returns 1 when the blocks are such a cut, 0
+// when the chain was whole (the chart may then have met a shortage of its
+// own, which keeps its rows and a cover and may add the line to them).
+int CheckCutChain(const CycleBlocks& run, const CycleBlocks& clean, const std::string& what) {
+    if (run.listing == clean.listing) return 0;
+    EXPECT_EQ(run.chart, kSeparator + kSeparator + kOutOfMemoryWarning) << what;
+    EXPECT_LE(run.listing.size() + run.chart.size(), clean.listing.size() + clean.chart.size()) << what;
+    return 1;
+}
+
+// The checks of CheckCutChain on every cycle of a run whose dialog went as
+// the undisturbed one did (no entry failed), and on the report; when every
+// cycle is whole or cut, neither the console nor the report is longer than
+// the undisturbed one. Returns 1 when some chain was cut.
+int CheckCutChains(const ChildRun& run, const ChildRun& clean, const std::string& what) {
+    std::vector<CycleBlocks> cycles = ConsoleCycles(run.console), cleanCycles = ConsoleCycles(clean.console);
+    if (cycles.size() != cleanCycles.size()) return 0;
+    int cut = 0;
+    bool onlyCutsOrWhole = true;
+    for (size_t i = 0; i < cycles.size(); ++i) {
+        int cycleCut = CheckCutChain(cycles[i], cleanCycles[i], what + ", cycle " + std::to_string(i + 1));
+        cut |= cycleCut;
+        if (!cycleCut && cycles[i].chart != cleanCycles[i].chart) onlyCutsOrWhole = false;
+    }
+    if (run.hasReport) {
+        CycleBlocks report = BlocksOf(run.report), cleanReport = BlocksOf(clean.report);
+        if (!CheckCutChain(report, cleanReport, what + ", report") && report.chart != cleanReport.chart)
+            onlyCutsOrWhole = false;
+    }
+    if (cut && onlyCutsOrWhole) {
+        EXPECT_LE(run.console.size(), clean.console.size()) << what;
+        EXPECT_LE(run.report.size(), clean.report.size()) << what;
+    }
+    return cut;
+}
 
 void Exercise(const char* name, const std::string& input, bool onward, Summary& summary) {
     char pattern[] = "/tmp/tarvolin-fault-XXXXXX";
@@ -119,6 +193,9 @@ void Exercise(const char* name, const std::string& input, bool onward, Summary& 
             bool lastIncomplete = warning < lastRemark;
             if (run.hasReport && listed)
                 ok = ok && lastIncomplete == (run.report.find(kOutOfMemoryWarning) != std::string::npos);
+            if (!entryFailed)
+                summary.cutChains += CheckCutChains(run, clean, std::string(name) + " fault at allocation " +
+                                                                    std::to_string(nth));
         }
         if (ok) ++summary.passed;
 
@@ -146,9 +223,12 @@ TEST(FaultInjection, EveryAllocationOfWholeRuns) {
     Exercise("two cycles", twoCycles, false, once);
     Exercise("typical, failing from then on", kTypicalInput, true, onward);
     Exercise("two cycles, failing from then on", twoCycles, true, onward);
-    std::printf("allocation faults: %ld points exercised once, %ld passed; %ld failing onward, %ld passed\n",
-                once.points, once.passed, onward.points, onward.passed);
+    std::printf("allocation faults: %ld points exercised once, %ld passed, %ld cut a chain; "
+                "%ld failing onward, %ld passed, %ld cut a chain\n",
+                once.points, once.passed, once.cutChains, onward.points, onward.passed, onward.cutChains);
     EXPECT_GT(once.points, 20);
+    EXPECT_GT(once.cutChains, 0);
+    EXPECT_GT(onward.cutChains, 0);
 }
 
 }  // namespace

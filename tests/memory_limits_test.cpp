@@ -1,8 +1,10 @@
 // The built program under address-space limits: every run ends in bounded
 // time with the complete result, a result that says it is incomplete, or
-// the fatal message; never a partial result passed off as whole.
+// the fatal message; never a partial result passed off as whole, and never
+// more console than the run without a limit writes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/listing/output_texts.h"
@@ -50,15 +52,24 @@ TEST(MemoryLimits, EveryRunEndsWholeOrSaysWhatIsMissing) {
         {"20 separate cubes", cubes, 16, "\n\n" + std::string(kRemark)},
     };
     int outcomes[2] = {0, 0};  // whole, and cut short
+    // What each input writes to the console without a limit: no run under
+    // one writes more.
+    std::map<const std::string*, int64_t> unlimitedBytes;
     for (const auto& c : cases) {
         RunLimits limits;
-        limits.addressSpaceBytes = c.megabytes << 20;
         limits.consoleTailBytes = 1 << 16;
         limits.keepReport = false;
         limits.timeoutSeconds = 60;
+        if (unlimitedBytes.count(&c.input) == 0) {
+            ProgramRun run = RunProgramWith(c.input, limits);
+            ASSERT_EQ(run.status, 0) << c.name;
+            unlimitedBytes[&c.input] = run.consoleBytes;
+        }
+        limits.addressSpaceBytes = c.megabytes << 20;
         ProgramRun run = RunProgramWith(c.input, limits);
         std::string what = std::string(c.name) + " at " + std::to_string(c.megabytes) + " MB";
         ASSERT_FALSE(run.timedOut) << what;
+        EXPECT_LE(run.consoleBytes, unlimitedBytes[&c.input]) << what;
         if (run.status == 255) {
             EXPECT_TRUE(EndsWith(run.console, "chyba pri vytvareni vetve reseni\n")) << what;
             std::printf("%-24s %4lld MB: fatal, %.1f s\n", c.name, static_cast<long long>(c.megabytes), run.seconds);

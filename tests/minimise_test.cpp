@@ -79,86 +79,26 @@ TEST(Minimise, LettersContinuePastZ) {
 }
 
 TEST(MinimiseFailure, FailedGenerationZeroTermIsReported) {
+    // Every allocation of generation 0 fails in turn: each term, its
+    // arrays and the list's slots.
     BoolFunction f;
     MakeFunction(f, 3, "01x10110");
     long live = test_alloc::Live();
-    for (long nth : {1, 2, 3, 7, 13}) {  // term, its arrays, a later term, a later array
-        ImplicantList list;
-        test_alloc::FailGuard fail(nth);
-        EXPECT_EQ(BuildGenerationZero(list, f), 0) << nth;
-        EXPECT_EQ(list.count, 0);
-        EXPECT_EQ(test_alloc::Live(), live) << nth;
-    }
-}
-
-TEST(MinimiseFailure, FailedMergeStopsTheChainWithPartialPrimes) {
-    // 2 variables, all ones: generation 1 is built by 4 merges of 3
-    // allocations each, after 1 for the list and 1 for its slots.
-    BoolFunction f;
-    MakeFunction(f, 2, "1111");
     ImplicantList list;
-    ASSERT_EQ(BuildGenerationZero(list, f), 1);
-    {
-        // list, merge (0,1): term+2 arrays, slots, merge (0,2): term fails
-        test_alloc::FailGuard fail(6);
-        ReduceChainPlain(list);
-    }
-    EXPECT_EQ(GenerationsText(list),
-              kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep + "0, 1\t-\t[0-]\n");
-    PrimeChart chart;
-    ASSERT_EQ(SolveCover(chart, list, f), 1);
-    EXPECT_EQ(ChartText(chart), kSep + "[0010] - 2\n[0001] - 3\n[1100] - 0, 1\n" + kSep +
-                                    "10 + 11 + 0- = \nb~a + ba + ~b\n\n");
-}
-
-TEST(MinimiseFailure, FailedGrowthKeepsEveryRowSelected) {
-    BoolFunction f;
-    MakeFunction(f, 2, "1111");
-    ImplicantList list;
-    ASSERT_EQ(BuildGenerationZero(list, f), 1);
-    {
-        // list, merge (0,1): term and its arrays, then the slot growth fails
-        test_alloc::FailGuard fail(5);
-        ReduceChainPlain(list);
-    }
-    EXPECT_EQ(GenerationsText(list),
-              kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep);
-    PrimeChart chart;
-    ASSERT_EQ(SolveCover(chart, list, f), 1);
-    EXPECT_EQ(ChartText(chart), kSep + "[0010] - 2\n[0001] - 3\n" + kSep + "10 + 11 = \nb~a + ba\n\n");
-}
-
-TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
-    // A reduction allocates the index of generation 0, then the next list
-    // (whose loss cuts the chain) and the index of its cubes. An index is
-    // its cubes and then either its table by shape (the shape's mask
-    // numbers, then the table; when either is missing, the hash table
-    // follows) or, for cubes too sparse for that, its hash table.
-    struct Case {
-        int32_t vars;
-        const char* outputs;
-        std::vector<long> indexAllocations;
-    } cases[] = {
-        {4, "1101x0111x011101", {1, 2, 3, 5, 6, 7}},  // by shape
-        {5, "11010000000000000000000000000000", {1, 2, 4, 5}},  // hashed
-    };
-    for (const Case& c : cases) {
-        BoolFunction f;
-        MakeFunction(f, c.vars, c.outputs);
-        ImplicantList reference;
-        ASSERT_EQ(BuildGenerationZero(reference, f), 1);
-        ReduceChainPlain(reference);
-        for (long nth : c.indexAllocations) {
-            ImplicantList list;
-            ASSERT_EQ(BuildGenerationZero(list, f), 1);
-            {
-                test_alloc::FailGuard fail(nth);
-                EXPECT_EQ(ReduceChain(list), 1) << c.outputs << " " << nth;
-                EXPECT_TRUE(test_alloc::Fired());
+    int built = 0;
+    long failures = test_alloc::SweepAllocations(
+        [&] { ReleaseChain(list); },
+        [&] { built = BuildGenerationZero(list, f); },
+        [&](long nth, bool fired) {
+            if (!fired) {
+                EXPECT_EQ(built, 1);
+                return;
             }
-            EXPECT_EQ(GenerationsText(list), GenerationsText(reference)) << c.outputs << " " << nth;
-        }
-    }
+            EXPECT_EQ(built, 0) << nth;
+            EXPECT_EQ(list.count, 0) << nth;
+            EXPECT_EQ(test_alloc::Live(), live) << nth;
+        });
+    EXPECT_GE(failures, 5);  // at least one for each of the five terms
 }
 
 // Whether each term of a generation is marked as combined exactly when it
@@ -167,7 +107,7 @@ TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
 // had taken when it stopped (all of them when it finished). The parents of
 // that first missing pair may be marked too: its merge was made, and then
 // the list could not take it.
-void ExpectMarksOfTakenPairs(const ImplicantList& list, const char* what) {
+void ExpectMarksOfTakenPairs(const ImplicantList& list, const std::string& what) {
     const ImplicantList* next = list.next;
     std::vector<int> expected(list.count, 0), either(list.count, 0);
     bool stopped = false;
@@ -195,27 +135,174 @@ void ExpectMarksOfTakenPairs(const ImplicantList& list, const char* what) {
     }
 }
 
+// Whether a chain cut short holds what the whole chain holds as far as it
+// was built: every generation but the last has the whole one's terms, in
+// order; the last has the first terms of the whole one's, none marked; the
+// one before it carries some of the whole one's marks (see
+// ExpectMarksOfTakenPairs for which), and every earlier one all of them.
+// Its listing is then never longer than the whole chain's.
+void ExpectWhatWasBuilt(const ImplicantList& cut, const ImplicantList& whole, const std::string& what) {
+    const ImplicantList* w = &whole;
+    for (const ImplicantList* g = &cut; g != nullptr; g = g->next, w = w->next) {
+        ASSERT_NE(w, nullptr) << what << ": a generation past the whole chain";
+        bool last = g->next == nullptr;
+        ASSERT_TRUE(last ? g->count <= w->count : g->count == w->count) << what;
+        bool beforeLast = !last && g->next->next == nullptr;
+        for (int32_t i = 0; i < g->count; ++i) {
+            const Implicant* t = g->TermAt(i);
+            const Implicant* u = w->TermAt(i);
+            EXPECT_TRUE(t->key == u->key && CubeMask(t) == CubeMask(u) && CubeBits(t) == CubeBits(u))
+                << what << " term " << i;
+            int marks = last ? 0 : u->combined;
+            if (beforeLast) {
+                EXPECT_LE(t->combined, marks) << what << " term " << i;
+            } else {
+                EXPECT_EQ(t->combined, marks) << what << " term " << i;
+            }
+        }
+    }
+    EXPECT_LE(GenerationsText(cut).size(), GenerationsText(whole).size()) << what;
+}
+
+// How a reduction took the failure of one of its allocations.
+struct ReductionRun {
+    long nth;                 // the allocation that failed
+    int result;               // of the reduction (1 for the plain one, which has none)
+    ImplicantList& chain;     // as the run left it
+};
+
+// Fails every allocation of the reduction of f in turn (the indexed one, or
+// the plain one), each on a fresh generation 0, and hands each run that met
+// its failure to check. Every such run either made up for it and built the
+// whole chain, or stopped with what was built. Returns the number of runs.
+template <typename Check>
+long SweepReduction(const BoolFunction& f, bool indexed, Check check) {
+    ImplicantList whole;
+    EXPECT_EQ(BuildGenerationZero(whole, f), 1);
+    ReduceChainPlain(whole);
+    const std::string wholeText = GenerationsText(whole);
+    ImplicantList list;
+    int result = 0;
+    return test_alloc::SweepAllocations(
+        [&] {
+            ReleaseChain(list);
+            EXPECT_EQ(BuildGenerationZero(list, f), 1);
+        },
+        [&] {
+            if (indexed) {
+                result = ReduceChain(list);
+            } else {
+                ReduceChainPlain(list);
+                result = 1;
+            }
+        },
+        [&](long nth, bool fired) {
+            std::string what = std::string(indexed ? "indexed" : "plain") + ", allocation " + std::to_string(nth);
+            if (!fired) {
+                EXPECT_EQ(result, 1) << what;
+                EXPECT_EQ(GenerationsText(list), wholeText) << what;
+                return;
+            }
+            if (result == 1 && GenerationsText(list) == wholeText) {
+                check(ReductionRun{nth, result, list});
+                return;
+            }
+            EXPECT_EQ(result, indexed ? 0 : 1) << what << ": a cut chain passed off as whole";
+            ExpectWhatWasBuilt(list, whole, what);
+            check(ReductionRun{nth, result, list});
+        });
+}
+
+// The most rows whose chart is compared with the exhaustive search's, which
+// takes 2^rows steps.
+constexpr int32_t kReferenceRows = 14;
+
+TEST(MinimiseFailure, FailedReductionKeepsWhatWasBuilt) {
+    // Every allocation of both reductions fails in turn: the lists, their
+    // slots, the merged terms, the indexes and the deferred marks. The
+    // chart of a chain cut short, which the program no longer makes, is
+    // still that of its unmarked terms: the exhaustive search's choice, and
+    // every row when they admit no cover.
+    struct Function { int32_t vars; const char* outputs; } functions[] = {
+        {2, "1111"}, {3, "01x10110"}, {5, "1101x0111x0111011111x01101110x11"}};
+    for (const Function& fn : functions) {
+        BoolFunction f;
+        MakeFunction(f, fn.vars, fn.outputs);
+        for (bool indexed : {false, true}) {
+            long runs = SweepReduction(f, indexed, [&](const ReductionRun& run) {
+                PrimeChart chart, reference;
+                EXPECT_EQ(SolveCover(chart, run.chain, f), 1) << run.nth;
+                if (chart.count > kReferenceRows) return;
+                EXPECT_EQ(SolveCoverExhaustive(reference, run.chain, f), 1) << run.nth;
+                EXPECT_EQ(ChartText(chart), ChartText(reference)) << fn.outputs << " " << run.nth;
+            });
+            EXPECT_GT(runs, 0) << fn.outputs;
+        }
+    }
+}
+
+TEST(MinimiseFailure, FailedMergeAndFailedGrowthListWhatWasBuilt) {
+    // 2 variables, all ones, the plain way: among the failures are a merge
+    // after the first (generation 1 holds one merge, and generation 0 the
+    // marks of its pair) and the first growth of generation 1's slots (an
+    // empty generation 1, and a chart with no cover keeps every row).
+    BoolFunction f;
+    MakeFunction(f, 2, "1111");
+    struct Seen { std::string generations, chart; bool met; } expected[] = {
+        {kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep + "0, 1\t-\t[0-]\n",
+         kSep + "[0010] - 2\n[0001] - 3\n[1100] - 0, 1\n" + kSep + "10 + 11 + 0- = \nb~a + ba + ~b\n\n", false},
+        {kSep + "0\t-\t[00] (*)\n1\t-\t[01] (*)\n2\t-\t[10]\n3\t-\t[11]\n" + kSep,
+         kSep + "[0010] - 2\n[0001] - 3\n" + kSep + "10 + 11 = \nb~a + ba\n\n", false},
+    };
+    SweepReduction(f, false, [&](const ReductionRun& run) {
+        PrimeChart chart;
+        EXPECT_EQ(SolveCover(chart, run.chain, f), 1);
+        for (Seen& s : expected)
+            if (GenerationsText(run.chain) == s.generations && ChartText(chart) == s.chart) s.met = true;
+    });
+    for (const Seen& s : expected) EXPECT_TRUE(s.met) << s.generations;
+}
+
+TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
+    // A reduction allocates the index of generation 0, then the next list
+    // (whose loss cuts the chain) and the index of its cubes. An index is
+    // its cubes and then either its table by shape (the shape's mask
+    // numbers, then the table; when either is missing, the hash table
+    // follows) or, for cubes too sparse for that, its hash table. Every
+    // failure of the index's storage (or of the deferred marks) is made up
+    // for by the plain way, with the same chain: only the loss of what the
+    // chain keeps (a list, its slots, a term and its arrays) cuts it. No
+    // list here grows its slots twice, so those are the allocations still
+    // live after the reduction.
+    struct Case { int32_t vars; const char* outputs; } cases[] = {
+        {4, "1101x0111x011101"},                   // by shape
+        {5, "11010000000000000000000000000000"},  // hashed
+    };
+    for (const Case& c : cases) {
+        BoolFunction f;
+        MakeFunction(f, c.vars, c.outputs);
+        ImplicantList whole;
+        ASSERT_EQ(BuildGenerationZero(whole, f), 1);
+        long live = test_alloc::Live();
+        ASSERT_EQ(ReduceChain(whole), 1);
+        long kept = test_alloc::Live() - live;
+        long cuts = 0, madeUp = 0;
+        SweepReduction(f, true, [&](const ReductionRun& run) { ++(run.result ? madeUp : cuts); });
+        EXPECT_EQ(cuts, kept) << c.outputs;
+        EXPECT_GT(madeUp, 0) << c.outputs;
+    }
+}
+
 TEST(MinimiseFailure, StoppedCombiningMarksTheParentsOfThePairsTaken) {
     // Every allocation of the indexed reduction fails in turn, among them
     // the storage of deferred marks and merges after discarded ones.
     BoolFunction f;
     MakeFunction(f, 5, "1101x0111x0111011111x01101110x11");
-    ImplicantList whole;
-    ASSERT_EQ(BuildGenerationZero(whole, f), 1);
-    test_alloc::Disarm();
-    ASSERT_EQ(ReduceChain(whole), 1);
-    long allocations = test_alloc::NothrowCount();
-    ASSERT_GT(allocations, 100);
-    for (long nth = 1; nth <= allocations; ++nth) {
-        ImplicantList list;
-        ASSERT_EQ(BuildGenerationZero(list, f), 1);
-        {
-            test_alloc::FailGuard fail(nth);
-            ReduceChain(list);
-        }
-        std::string what = "allocation " + std::to_string(nth);
-        for (const ImplicantList* g = &list; g != nullptr; g = g->next) ExpectMarksOfTakenPairs(*g, what.c_str());
-    }
+    long runs = SweepReduction(f, true, [](const ReductionRun& run) {
+        std::string what = "allocation " + std::to_string(run.nth);
+        for (const ImplicantList* g = &run.chain; g != nullptr; g = g->next) ExpectMarksOfTakenPairs(*g, what);
+    });
+    EXPECT_GT(runs, 100);
 }
 
 TEST(MinimiseFailure, FailedChartAllocationsLeaveAPartialChart) {

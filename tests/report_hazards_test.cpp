@@ -1,10 +1,13 @@
 // The report file and the console under hazards: links, FIFOs, a file-size
-// limit, signals and a full device. The earlier report is kept whole or
-// replaced whole, no temporary file is left, and a failure is never success.
+// limit, signals, a closed pipe, a closed or full standard output. The
+// earlier report is kept whole or replaced whole, no temporary file is left,
+// and a failure is never success. Each runs both on the program as built
+// (an unnamed temporary report) and on its build with the named fallback.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +41,36 @@ std::vector<std::string> LeftOver(const std::string& dir) {
 
 const std::string kTypicalReport = std::string(kTypicalTable) + kTypicalGenerations + kTypicalChart;
 
+// The two ways of keeping the temporary report.
+struct Program {
+    const char* name;
+    const char* binary;
+} const kPrograms[] = {
+    {"unnamed temporary", TARVOLIN_BINARY},
+    {"named temporary", TARVOLIN_NAMED_REPORT_BINARY},
+};
+
+RunLimits LimitsFor(const Program& program) {
+    RunLimits limits;
+    limits.binary = program.binary;
+    return limits;
+}
+
+// An 11-variable tautology: a listing of 26 MB, so that a run stopped after
+// its first megabyte of console (ahead of it by at most what the buffers
+// and the pipe hold, some 10 MB) stops in mid-listing.
+const std::string& LongListingInput() {
+    static const std::string input = DialogInput(11, std::string(1 << 11, '1'));
+    return input;
+}
+constexpr int64_t kMidListingBytes = int64_t(1) << 20;
+
+// Its report, from a run undisturbed.
+const std::string& LongListingReport() {
+    static const std::string report = RunProgram(LongListingInput()).report;
+    return report;
+}
+
 TEST(ReportHazards, LinksAndFifosAreReplacedNotWrittenThrough) {
     struct Case { const char* name; void (*prepare)(const std::string& dir); } cases[] = {
         {"link to another file",
@@ -52,61 +85,140 @@ TEST(ReportHazards, LinksAndFifosAreReplacedNotWrittenThrough) {
              if (mkfifo((dir + "/sollution.txt").c_str(), 0644) != 0) std::abort();
          }},
     };
-    for (const auto& c : cases) {
-        RunLimits limits;
-        limits.timeoutSeconds = 20;
-        ProgramRun run = RunProgramWith(kTypicalInput, limits, c.prepare);
-        EXPECT_FALSE(run.timedOut) << c.name;
-        EXPECT_EQ(run.status, 0) << c.name;
-        ASSERT_TRUE(run.hasReport) << c.name;
-        EXPECT_EQ(run.report, kTypicalReport) << c.name;
-        EXPECT_NE(run.console.find(kRemark), std::string::npos) << c.name;
-        struct stat info;
-        if (lstat((run.dir + "/victim").c_str(), &info) == 0) {
-            EXPECT_EQ(ReadFileText(run.dir + "/victim"), kEarlier) << c.name;
+    for (const Program& program : kPrograms) {
+        for (const auto& c : cases) {
+            std::string what = std::string(program.name) + ", " + c.name;
+            RunLimits limits = LimitsFor(program);
+            limits.timeoutSeconds = 20;
+            ProgramRun run = RunProgramWith(kTypicalInput, limits, c.prepare);
+            EXPECT_FALSE(run.timedOut) << what;
+            EXPECT_EQ(run.status, 0) << what;
+            ASSERT_TRUE(run.hasReport) << what;
+            EXPECT_EQ(run.report, kTypicalReport) << what;
+            EXPECT_NE(run.console.find(kRemark), std::string::npos) << what;
+            struct stat info;
+            if (lstat((run.dir + "/victim").c_str(), &info) == 0) {
+                EXPECT_EQ(ReadFileText(run.dir + "/victim"), kEarlier) << what;
+            }
+            EXPECT_TRUE(LeftOver(run.dir).empty()) << what;
         }
-        EXPECT_TRUE(LeftOver(run.dir).empty()) << c.name;
+    }
+}
+
+TEST(ReportHazards, ReportModeFollowsTheUmask) {
+    for (const Program& program : kPrograms) {
+        for (mode_t mask : {022, 077}) {
+            mode_t before = umask(mask);
+            ProgramRun run = RunProgramWith(kTypicalInput, LimitsFor(program));
+            umask(before);
+            struct stat info;
+            ASSERT_EQ(stat((run.dir + "/sollution.txt").c_str(), &info), 0) << program.name;
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << program.name << " umask " << mask;
+        }
     }
 }
 
 TEST(ReportHazards, OversizedReportKeepsTheEarlierOne) {
     // A 7-variable function: a report of several kilobytes against a limit
     // of one. The console is a pipe, which the limit does not touch.
-    RunLimits limits;
-    limits.fileSizeBytes = 1024;
     std::string outputs = SeededRandomOutputs(3, 7, 0.5, 0.1);
-    ProgramRun run = RunProgramWith(DialogInput(7, outputs), limits, PutEarlierReport);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_NE(run.console.find(kCannotWrite), std::string::npos);
-    EXPECT_EQ(run.console.find(kRemark), std::string::npos);
-    EXPECT_NE(run.console.find(" = \n"), std::string::npos);  // the minimisation is shown
-    EXPECT_EQ(ReadFileText(run.dir + "/sollution.txt"), kEarlier);
-    EXPECT_TRUE(LeftOver(run.dir).empty());
+    for (const Program& program : kPrograms) {
+        RunLimits limits = LimitsFor(program);
+        limits.fileSizeBytes = 1024;
+        ProgramRun run = RunProgramWith(DialogInput(7, outputs), limits, PutEarlierReport);
+        EXPECT_EQ(run.status, 0) << program.name;
+        EXPECT_EQ(run.signal, 0) << program.name;
+        EXPECT_NE(run.console.find(kCannotWrite), std::string::npos) << program.name;
+        EXPECT_EQ(run.console.find(kRemark), std::string::npos) << program.name;
+        EXPECT_NE(run.console.find(" = \n"), std::string::npos) << program.name;  // the minimisation is shown
+        EXPECT_EQ(ReadFileText(run.dir + "/sollution.txt"), kEarlier) << program.name;
+        EXPECT_TRUE(LeftOver(run.dir).empty()) << program.name;
+    }
 }
 
 TEST(ReportHazards, SignalDuringARunLeavesTheEarlierReport) {
     // A random 12-variable function: a cover search cut off after seconds,
     // while the report is open.
     const std::string input = DialogInput(12, SeededRandomOutputs(12, 12, 0.5, 0.1));
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        RunLimits limits;
-        limits.signal = sig;
-        limits.signalAfterMs = 300;
-        ProgramRun run = RunProgramWith(input, limits, PutEarlierReport);
-        EXPECT_EQ(run.signal, sig);
-        EXPECT_EQ(ReadFileText(run.dir + "/sollution.txt"), kEarlier) << sig;
-        EXPECT_TRUE(LeftOver(run.dir).empty()) << sig;
+    for (const Program& program : kPrograms) {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            RunLimits limits = LimitsFor(program);
+            limits.signal = sig;
+            limits.signalAfterMs = 300;
+            ProgramRun run = RunProgramWith(input, limits, PutEarlierReport);
+            EXPECT_EQ(run.signal, sig) << program.name;
+            EXPECT_EQ(ReadFileText(run.dir + "/sollution.txt"), kEarlier) << program.name << " " << sig;
+            EXPECT_TRUE(LeftOver(run.dir).empty()) << program.name << " " << sig;
+        }
+    }
+}
+
+TEST(ReportHazards, EndingInMidListingLeavesOnlyTheEarlierReport) {
+    // A closed pipe (`| head -c`), SIGQUIT and SIGTERM end the process in
+    // the middle of a long listing, and so does SIGKILL, which no handler
+    // sees: only the unnamed temporary file goes with it.
+    struct Case { const char* name; int signal; bool namedToo; } cases[] = {
+        {"closed pipe", 0, true}, {"SIGQUIT", SIGQUIT, true}, {"SIGTERM", SIGTERM, true}, {"SIGKILL", SIGKILL, false}};
+    for (const Program& program : kPrograms) {
+        for (const Case& c : cases) {
+            if (program.binary != kPrograms[0].binary && !c.namedToo) continue;
+            std::string what = std::string(program.name) + ", " + c.name;
+            RunLimits limits = LimitsFor(program);
+            limits.consoleTailBytes = 1 << 16;
+            if (c.signal != 0) {
+                limits.signal = c.signal;
+                limits.signalAfterConsoleBytes = kMidListingBytes;
+            } else {
+                limits.closeConsoleAfterBytes = kMidListingBytes;
+            }
+            ProgramRun run = RunProgramWith(LongListingInput(), limits, PutEarlierReport);
+            EXPECT_FALSE(run.timedOut) << what;
+            EXPECT_EQ(run.signal, c.signal != 0 ? c.signal : SIGPIPE) << what;
+            EXPECT_EQ(ReadFileText(run.dir + "/sollution.txt"), kEarlier) << what;
+            EXPECT_TRUE(LeftOver(run.dir).empty()) << what << ": " << (LeftOver(run.dir).empty() ? "" : LeftOver(run.dir)[0]);
+        }
+    }
+}
+
+TEST(ReportHazards, SignalsIgnoredAtTheStartStayIgnored) {
+    // As under nohup, or after trap '' HUP INT in a script.
+    ASSERT_FALSE(LongListingReport().empty());
+    for (const Program& program : kPrograms) {
+        for (int sig : {SIGHUP, SIGINT}) {
+            RunLimits limits = LimitsFor(program);
+            limits.consoleTailBytes = 1 << 16;
+            limits.ignoredSignals = {SIGHUP, SIGINT};
+            limits.signal = sig;
+            limits.signalAfterConsoleBytes = kMidListingBytes;
+            ProgramRun run = RunProgramWith(LongListingInput(), limits, PutEarlierReport);
+            EXPECT_EQ(run.signal, 0) << program.name << " " << sig;
+            EXPECT_EQ(run.status, 0) << program.name << " " << sig;
+            EXPECT_TRUE(run.report == LongListingReport()) << program.name << " " << sig;
+            EXPECT_TRUE(LeftOver(run.dir).empty()) << program.name << " " << sig;
+        }
     }
 }
 
 TEST(ReportHazards, UnwritableConsoleIsNotSuccess) {
-    RunLimits limits;
-    limits.stdoutPath = "/dev/full";
-    ProgramRun run = RunProgramWith(kTypicalInput, limits);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "Standardni vystup nelze zapsat !\n");
-    EXPECT_EQ(run.report, kTypicalReport);
+    // A full device, and a standard output closed at the start, which the
+    // report must not take the place of: a long listing, whose console
+    // goes out while the report is open.
+    for (const Program& program : kPrograms) {
+        for (bool closed : {false, true}) {
+            std::string what = std::string(program.name) + (closed ? ", closed" : ", full");
+            RunLimits limits = LimitsFor(program);
+            if (closed)
+                limits.closeStdout = true;
+            else
+                limits.stdoutPath = "/dev/full";
+            const std::string& input = closed ? LongListingInput() : std::string(kTypicalInput);
+            ProgramRun run = RunProgramWith(input, limits);
+            EXPECT_EQ(run.status, 1) << what;
+            EXPECT_EQ(run.errors, "Standardni vystup nelze zapsat !\n") << what;
+            EXPECT_TRUE(run.report == (closed ? LongListingReport() : kTypicalReport)) << what;
+            EXPECT_TRUE(LeftOver(run.dir).empty()) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -16,10 +16,31 @@
 
 namespace {
 
+// The program started in dir, its input and output either a
+// pseudo-terminal or two pipes (a program feeding it and one reading it).
 class Terminal {
 public:
-    explicit Terminal(const std::string& dir) {
-        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    enum class Link { kPty, kPipes };
+
+    explicit Terminal(const std::string& dir, Link link = Link::kPty) {
+        if (link == Link::kPty) {
+            pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+            keys_ = master_;
+        } else {
+            int in[2], out[2];
+            if (pipe(in) != 0 || pipe(out) != 0) return;
+            pid_ = fork();
+            if (pid_ == 0) {
+                dup2(in[0], 0);
+                dup2(out[1], 1);
+                for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+            } else {
+                close(in[0]);
+                close(out[1]);
+                master_ = out[0];
+                keys_ = in[1];
+            }
+        }
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
             execl(TARVOLIN_BINARY, TARVOLIN_BINARY, static_cast<char*>(nullptr));
@@ -27,6 +48,7 @@ public:
         }
     }
     ~Terminal() {
+        if (keys_ >= 0 && keys_ != master_) close(keys_);
         if (master_ >= 0) close(master_);
         if (pid_ > 0 && !reaped_) {
             kill(pid_, SIGKILL);
@@ -58,7 +80,7 @@ public:
     // Types the keys one at a time.
     void Type(const std::string& keys) {
         for (char c : keys) {
-            ASSERT_EQ(write(master_, &c, 1), 1);
+            ASSERT_EQ(write(keys_, &c, 1), 1);
         }
     }
     int Wait() {
@@ -70,7 +92,8 @@ public:
     const std::string& screen() const { return screen_; }
 
 private:
-    int master_ = -1;
+    int master_ = -1;  // the program's output is read here
+    int keys_ = -1;    // and its input written here (the same for a pty)
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::string screen_;
@@ -112,6 +135,25 @@ TEST(Terminal, TypicalRunTypedKeyByKey) {
         EXPECT_EQ(t.Wait(), 0);
     }
     EXPECT_EQ(ReadFileText(dir + "/sollution.txt"), std::string(kTypicalTable) + kTypicalGenerations + kTypicalChart);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Terminal, PromptShowsWhileAPipePausesInMidLine) {
+    // Through pipes the console is fully buffered, and a line only half
+    // delivered must still let the prompt out before the program waits.
+    char pattern[] = "/tmp/tarvolin-pipe-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    {
+        Terminal t(dir, Terminal::Link::kPipes);
+        ASSERT_TRUE(t.started());
+        t.Type("2\n\n1");
+        ASSERT_TRUE(t.WaitFor("Zadej 1. vystupni hodnotu funkce [x/0/1] : 0\b")) << t.screen();
+        t.Type("\n0\nx\n1\n\nn\n");  // the other outputs, no table, no further function
+        ASSERT_TRUE(t.WaitFor("A to je konec, panove a damy ...\n")) << t.screen();
+        t.Type("\n");
+        EXPECT_EQ(t.Wait(), 0);
+    }
+    EXPECT_EQ(ReadFileText(dir + "/sollution.txt").substr(0, 28), "\nVypis funkce :\n00 - 00 - 1\n");
     std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,11 @@ namespace {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (limits.closeStdout) close(1);
+    for (int signal : limits.ignoredSignals) std::signal(signal, SIG_IGN);
+    // A signal that dumps core (SIGQUIT) leaves no core file in the directory.
+    struct rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (limits.addressSpaceBytes > 0) {
         struct rlimit r = {static_cast<rlim_t>(limits.addressSpaceBytes), static_cast<rlim_t>(limits.addressSpaceBytes)};
         setrlimit(RLIMIT_AS, &r);
@@ -47,12 +53,66 @@ namespace {
         struct rlimit r = {static_cast<rlim_t>(limits.fileSizeBytes), static_cast<rlim_t>(limits.fileSizeBytes)};
         setrlimit(RLIMIT_FSIZE, &r);
     }
-    execl(TARVOLIN_BINARY, TARVOLIN_BINARY, static_cast<char*>(nullptr));
+    const char* binary = limits.binary != nullptr ? limits.binary : TARVOLIN_BINARY;
+    execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
 }
 
 void KeepTail(std::string& text, size_t tail) {
     if (tail != 0 && text.size() > 2 * tail) text.erase(0, text.size() - tail);
+}
+
+// Milliseconds since start.
+long ElapsedMs(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reads the program's console from consoleFd (closed here) until every
+// writer has gone, or the reader is told to go first, then waits for the
+// program to end; sends the signal on the way when asked to, and kills the
+// program at the timeout. Returns its wait status.
+int FollowProgram(pid_t pid, int consoleFd, const RunLimits& limits, std::chrono::steady_clock::time_point start,
+                  ProgramRun& run) {
+    bool signalled = limits.signal == 0;
+    int wstatus = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        constexpr int kWaitMs = 10;
+        if (!signalled) {
+            bool due = limits.signalAfterConsoleBytes > 0 ? run.consoleBytes >= limits.signalAfterConsoleBytes
+                                                          : ElapsedMs(start) >= limits.signalAfterMs;
+            if (due) {
+                kill(pid, limits.signal);
+                signalled = true;
+            }
+        }
+        if (ElapsedMs(start) > limits.timeoutSeconds * 1000L) {
+            kill(pid, SIGKILL);
+            run.timedOut = true;
+            break;
+        }
+        if (consoleFd < 0) {
+            if (waitpid(pid, &wstatus, WNOHANG) == pid) return wstatus;
+            poll(nullptr, 0, kWaitMs);
+            continue;
+        }
+        struct pollfd p = {consoleFd, POLLIN, 0};
+        if (poll(&p, 1, kWaitMs) <= 0) continue;
+        ssize_t got = read(consoleFd, buffer, sizeof buffer);
+        if (got > 0) {
+            run.console.append(buffer, static_cast<size_t>(got));
+            run.consoleBytes += got;
+            KeepTail(run.console, limits.consoleTailBytes);
+        }
+        bool leave = limits.closeConsoleAfterBytes > 0 && run.consoleBytes >= limits.closeConsoleAfterBytes;
+        if (got <= 0 || leave) {  // every writer has gone, or the reader goes
+            close(consoleFd);
+            consoleFd = -1;
+        }
+    }
+    if (consoleFd >= 0) close(consoleFd);
+    waitpid(pid, &wstatus, 0);
+    return wstatus;
 }
 
 }  // namespace
@@ -70,38 +130,9 @@ void RunProgramIn(ProgramRun& run, const std::string& input, const RunLimits& li
     }
     close(pipeFds[1]);
     run.console.clear();
-    auto elapsedMs = [&start] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    };
-    bool signalled = limits.signal == 0;
-    char buffer[1 << 16];
-    for (;;) {
-        int waitMs = 100;
-        if (!signalled) {
-            long left = limits.signalAfterMs - elapsedMs();
-            if (left <= 0) {
-                kill(pid, limits.signal);
-                signalled = true;
-            } else if (left < waitMs) {
-                waitMs = static_cast<int>(left);
-            }
-        }
-        if (elapsedMs() > limits.timeoutSeconds * 1000L) {
-            kill(pid, SIGKILL);
-            run.timedOut = true;
-            break;
-        }
-        struct pollfd p = {pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, waitMs) <= 0) continue;
-        ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-        if (got <= 0) break;  // every writer has gone
-        run.console.append(buffer, static_cast<size_t>(got));
-        KeepTail(run.console, limits.consoleTailBytes);
-    }
-    close(pipeFds[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    run.seconds = elapsedMs() / 1000.0;
+    run.consoleBytes = 0;
+    int wstatus = FollowProgram(pid, pipeFds[0], limits, start, run);
+    run.seconds = ElapsedMs(start) / 1000.0;
     if (limits.consoleTailBytes != 0 && run.console.size() > limits.consoleTailBytes)
         run.console.erase(0, run.console.size() - limits.consoleTailBytes);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;

@@ -41,6 +41,26 @@ public:
     FailGuard& operator=(const FailGuard&) = delete;
 };
 
+// Fails each nothrow allocation of a step in turn: for nth = 1, 2, ... runs
+// prepare() and then step() with the nth allocation from the start of step
+// failing, and calls check(nth, fired) after each run, fired being whether
+// the run met its failure. The sweep ends with the first run that meets
+// none (checked too, with fired false), and returns how many runs met one.
+template <typename Prepare, typename Step, typename Check>
+long SweepAllocations(Prepare prepare, Step step, Check check) {
+    for (long nth = 1;; ++nth) {
+        prepare();
+        bool fired = false;
+        {
+            FailGuard fail(nth);
+            step();
+            fired = Fired();
+        }
+        check(nth, fired);
+        if (!fired) return nth - 1;
+    }
+}
+
 }  // namespace test_alloc
 
 #endif
