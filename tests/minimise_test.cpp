@@ -306,30 +306,63 @@ TEST(MinimiseFailure, StoppedCombiningMarksTheParentsOfThePairsTaken) {
 }
 
 TEST(MinimiseFailure, FailedChartAllocationsLeaveAPartialChart) {
+    // Each allocation of the chart in turn: a row or the selection that
+    // cannot be had leaves the rows made so far and the line on storage; the
+    // search's storage missing leaves the exhaustive search, with the same
+    // chart as a whole run.
     BoolFunction f;
     MakeFunction(f, 3, "01x10110");
     ImplicantList list;
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
     ReduceChain(list);
     const std::string oom = kOutOfMemoryWarning;
-    struct Case { long nth; int result; std::string text; } cases[] = {
-        {1, 0, kSep + kSep + oom},                                             // first row
-        {3, 0, kSep + "[01010000] - 1, 3\n" + kSep + oom},                      // second row
-        {6, 0, kSep + "[01010000] - 1, 3\n[01000100] - 1, 5\n[00110000] - 2, 3\n[00100010] - 2, 6\n" +
-                   kSep + oom},                                                // selection
-        {7, 0, kTypicalChart},  // the search's storage: the exhaustive search gives the same
-    };
-    for (const auto& c : cases) {
-        PrimeChart chart;
-        long live = test_alloc::Live();
-        {
-            test_alloc::FailGuard fail(c.nth);
-            EXPECT_EQ(SolveCover(chart, list, f), c.result) << c.nth;
-        }
-        EXPECT_EQ(ChartText(chart), c.text) << c.nth;
-        ReleaseChart(chart);
-        EXPECT_EQ(test_alloc::Live(), live);
+    const std::string rows[] = {"[01010000] - 1, 3\n", "[01000100] - 1, 5\n", "[00110000] - 2, 3\n",
+                                "[00100010] - 2, 6\n"};
+    std::vector<std::string> partial;  // every chart cut short by storage: rows 0 .. k-1
+    std::string all;
+    for (const std::string& row : rows) {
+        partial.push_back(kSep + all + kSep + oom);
+        all += row;
     }
+    partial.push_back(kSep + all + kSep + oom);
+    std::vector<bool> seen(partial.size(), false);
+    bool exhaustive = false;
+    PrimeChart* chart = nullptr;
+    long live = 0;
+    int result = 0;
+    long failures = test_alloc::SweepAllocations(
+        [&] {
+            chart = new PrimeChart;
+            live = test_alloc::Live();
+        },
+        [&] { result = SolveCover(*chart, list, f); },
+        [&](long nth, bool fired) {
+            {
+                std::string text = ChartText(*chart);
+                if (!fired) {
+                    EXPECT_EQ(result, 1);
+                    EXPECT_EQ(text, kTypicalChart);
+                } else {
+                    EXPECT_EQ(result, 0) << nth;
+                    size_t k = 0;
+                    while (k < partial.size() && text != partial[k]) ++k;
+                    if (k < partial.size())
+                        seen[k] = true;
+                    else if (text == kTypicalChart)
+                        exhaustive = true;
+                    else
+                        ADD_FAILURE() << nth << ": " << text;
+                }
+            }
+            ReleaseChart(*chart);
+            delete chart;
+            EXPECT_EQ(test_alloc::Live(), live - 1) << nth;  // less the chart record itself
+        });
+    EXPECT_GT(failures, 0);
+    EXPECT_TRUE(seen[0]) << "the first row";
+    EXPECT_TRUE(seen[1]) << "the second row";
+    EXPECT_TRUE(seen[4]) << "the selection";
+    EXPECT_TRUE(exhaustive) << "the search's storage";
 }
 
 TEST(MinimiseFailure, LargeChartWithoutSearchStorageKeepsEveryRowAndSaysSo) {
