@@ -1,186 +1,223 @@
-// Measures the generation chain, the listings and the cover search side by
-// side on the same workloads and prints ratios. Every time is the best of a
-// few runs; only ratios taken within one run are meant to be compared.
-#include <unistd.h>
+// The in-process benchmarks, on Google Benchmark: the generation chain made
+// the indexed way and the plain way, the two listings against the floor of
+// writing as many bytes, and the cover search (and, on small charts, the
+// exhaustive search) on the generated functions and on the shared ones.
+// Every workload is made outside the timing; the figures besides the times
+// are counters (see README, "Benchmarks"). Besides the library's flags:
+//
+//   --quick               the same as --benchmark_filter=<kQuickFilter>
+//   --shared_bench=DIR    the shared benchmark files (default: ../shared/bench
+//                         beside the source tree)
+#include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <new>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "bench/command_line.h"
+#include "bench/engine_steps.h"
+#include "bench/held_workload.h"
+#include "bench/scratch_file.h"
 #include "bench/workloads.h"
-#include "engine/cover/cover_search.h"
-#include "engine/terms/generation_chain.h"
-#include "engine/listing/generation_listing.h"
-#include "engine/chart/prime_chart.h"
-#include "engine/listing/chart_listing.h"
-#include "tests/support/test_allocator.h"
-#include "tests/support/test_functions.h"
 
 namespace {
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-struct ChainFacts {
-    double seconds = 0;
-    int64_t terms = 0;
-    int32_t generations = 0;
-    int64_t peakBytes = 0;
-    int64_t peakWithChart = 0;  // the chain, its prime chart and the cover search
+// A workload with what its benchmarks learn of it once, outside the timing.
+struct BenchCase {
+    explicit BenchCase(const Workload& w) : workload(w) {}
+    Workload workload;
+    bool peaksKnown = false;
+    ChainPeaks peaks;
+    int64_t listingBytes = -1;  // of the generation listing, once written
 };
 
-ChainFacts TimeChain(const BoolFunction& f, bool plain, int repeats) {
-    ChainFacts facts;
-    facts.seconds = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        int64_t before = test_alloc::LiveBytes();
-        test_alloc::ResetPeak();
-        double start = Now();
-        ImplicantList list;
-        BuildGenerationZero(list, f);
-        if (plain)
-            ReduceChainPlain(list);
-        else
-            ReduceChain(list);
-        double elapsed = Now() - start;
-        if (elapsed < facts.seconds) facts.seconds = elapsed;
-        facts.peakBytes = test_alloc::PeakBytes() - before;
-        if (!plain && i == 0) {
-            PrimeChart chart;
-            CollectPrimes(chart, list, const_cast<BoolFunction&>(f));
-            SelectCover(chart, kCoverWorkBudget);
-            facts.peakWithChart = test_alloc::PeakBytes() - before;
-        }
-        facts.terms = 0;
-        facts.generations = 0;
-        for (const ImplicantList* g = &list; g != nullptr; g = g->next) {
-            facts.terms += g->count;
-            ++facts.generations;
-        }
-    }
-    return facts;
+HeldWorkload held;
+
+// Each repetition runs for about this long (or one iteration, when that
+// takes longer): the benchmarks of microseconds repeat thousands of times,
+// and the whole set stays within a few minutes.
+constexpr char kDefaultMinTime[] = "--benchmark_min_time=0.05";
+// Repetitions give the median and the spread of every figure; the
+// searches that run to their work budget (about 6 seconds each) get fewer.
+// They are interleaved at random over the whole set, so that the spread of
+// each benchmark takes in the drift of the machine over the whole run, as
+// the difference between two runs does.
+constexpr char kDefaultRepetitions[] = "--benchmark_repetitions=9";
+constexpr char kDefaultInterleaving[] = "--benchmark_enable_random_interleaving=true";
+constexpr int kBudgetSearchRepetitions = 3;
+// The benchmarks --quick keeps: all but those on 14 and 16 variables and the
+// searches that run to their work budget (the ones named with their own
+// repetitions).
+constexpr char kQuickFilter[] = "-/random1[46]/|/repeats:";
+
+bool Hold(benchmark::State& state, BenchCase* c, HeldWorkload::Stage stage) {
+    if (held.Hold(c->workload, stage)) return true;
+    state.SkipWithError("storage ran short while making the workload");
+    return false;
 }
 
-// The whole minimisation with both listings written to a file, against
-// writing the same number of bytes to the same kind of file.
-void TimeWholeRun(const BoolFunction& f, double* whole, double* floor, int64_t* bytes) {
-    char path[] = "/tmp/tarvolin-bench-XXXXXX";
-    int fd = mkstemp(path);
-    FILE* out = fdopen(fd, "w");
-    setvbuf(out, nullptr, _IOFBF, 1 << 20);
-    double start = Now();
-    {
-        ImplicantList list;
-        BuildGenerationZero(list, f);
-        ReduceChain(list);
-        PrimeChart chart;
-        BoolFunction& mutableF = const_cast<BoolFunction&>(f);
-        PrintGenerations(list, out);
-        SolveCover(chart, list, mutableF);
-        PrintChart(chart, out);
-        fflush(out);
+void SetCount(benchmark::State& state, const char* name, double value) { state.counters[name] = value; }
+
+void Chain(benchmark::State& state, BenchCase* c, bool plain) {
+    if (!Hold(state, c, HeldWorkload::kFunction)) return;
+    BoolFunction& f = held.Function();
+    if (!plain && !c->peaksKnown) {
+        c->peaks = MeasurePeaks(f);
+        c->peaksKnown = true;
     }
-    *whole = Now() - start;
-    *bytes = ftell(out);
-    fclose(out);
-
-    std::vector<char> block(1 << 20, 'x');
-    out = fopen(path, "w");
-    setvbuf(out, nullptr, _IOFBF, 1 << 20);
-    start = Now();
-    for (int64_t left = *bytes; left > 0; left -= static_cast<int64_t>(block.size()))
-        fwrite(block.data(), 1, left < static_cast<int64_t>(block.size()) ? left : block.size(), out);
-    fflush(out);
-    *floor = Now() - start;
-    fclose(out);
-    unlink(path);
-}
-
-void ChainSection(bool quick) {
-    std::printf("Generation chain (best of 3; plain only where it finishes in reasonable time)\n");
-    std::printf("%-18s %10s %5s %12s %12s %9s %10s %11s %10s %10s %7s\n", "function", "terms", "gens", "plain s",
-                "fast s", "plain/fast", "bytes/term", "+chart b/t", "whole s", "floor s", "whole/floor");
-    for (const Workload& w : ChainWorkloads()) {
-        if (quick && w.vars > 12) continue;
-        BoolFunction f;
-        MakeFunction(f, w.vars, w.outputs);
-        ChainFacts fast = TimeChain(f, false, w.vars >= 16 ? 1 : 3);
-        ChainFacts plain;
-        bool runPlain = w.plainChain;
-        if (runPlain) plain = TimeChain(f, true, w.vars >= 12 ? 1 : 3);
-        double whole = 0, floor = 0;
-        int64_t bytes = 0;
-        bool runWhole = w.vars < 16;  // the 16-variable chart block alone is several GB
-        if (runWhole) TimeWholeRun(f, &whole, &floor, &bytes);
-        char plainText[32] = "-", ratioText[32] = "-", wholeText[32] = "-", floorText[32] = "-", wfText[32] = "-";
-        if (runPlain) {
-            std::snprintf(plainText, sizeof plainText, "%.4f", plain.seconds);
-            std::snprintf(ratioText, sizeof ratioText, "%.1f", plain.seconds / fast.seconds);
+    // Each iteration makes the chain and releases it, as a cycle of the
+    // program does, so that each starts from empty pools; timing the
+    // release too spares a pause of the timer (about 1.5 microseconds, next
+    // to the few microseconds of the smallest chains).
+    ChainSize size;
+    for (auto _ : state) {
+        ImplicantList list;
+        if (!BuildChain(list, f, plain)) {
+            state.SkipWithError("storage ran short in the chain");
+            break;
         }
-        if (runWhole) {
-            std::snprintf(wholeText, sizeof wholeText, "%.3f", whole);
-            std::snprintf(floorText, sizeof floorText, "%.3f", floor);
-            std::snprintf(wfText, sizeof wfText, "%.2f", whole / floor);
-        }
-        double terms = static_cast<double>(fast.terms ? fast.terms : 1);
-        std::printf("%-18s %10lld %5d %12s %12.4f %9s %10.1f %11.1f %10s %10s %7s\n", w.name.c_str(),
-                    static_cast<long long>(fast.terms), fast.generations, plainText, fast.seconds, ratioText,
-                    static_cast<double>(fast.peakBytes) / terms, static_cast<double>(fast.peakWithChart) / terms,
-                    wholeText, floorText, wfText);
-        std::fflush(stdout);
+        size = SizeOf(list);
+    }
+    double terms = static_cast<double>(size.terms);
+    SetCount(state, "terms", terms);
+    SetCount(state, "generations", size.generations);
+    state.counters["terms_per_second"] = benchmark::Counter(terms, benchmark::Counter::kIsIterationInvariantRate);
+    if (!plain && terms > 0) {
+        SetCount(state, "peak_bytes_per_term", static_cast<double>(c->peaks.chainBytes) / terms);
+        SetCount(state, "peak_bytes_per_term_with_chart", static_cast<double>(c->peaks.withChartBytes) / terms);
     }
 }
 
-void CoverSection(bool quick) {
-    std::printf("\nCover search alone (rows = primes; the exhaustive search only up to 30 rows)\n");
-    std::printf("%-18s %7s %7s %10s %12s %12s %9s %5s\n", "function", "rows", "chosen", "ON states", "exhaust. s",
-                "fast s", "ex./fast", "cut");
-    for (const Workload& w : CoverWorkloads()) {
-        if (quick && w.vars > 10) continue;
-        BoolFunction f;
-        MakeFunction(f, w.vars, w.outputs);
-        ImplicantList list;
-        BuildGenerationZero(list, f);
-        ReduceChain(list);
-        PrimeChart chart;
-        CollectPrimes(chart, list, f);
-        double start = Now();
-        SelectCover(chart, kCoverWorkBudget);
-        double fast = Now() - start;
-        int32_t chosen = 0;
-        for (int32_t k = 0; k < chart.selection.bitCount; ++k) chosen += chart.selection.Get(k);
-        std::string fastSelection;
-        for (int32_t k = 0; k < chart.selection.bitCount; ++k) fastSelection += char('0' + chart.selection.Get(k));
-        int32_t on = 0;
-        for (int32_t s = 0; s < f.stateCount; ++s) on += f.values.Get(s) == 1 && f.careMask.Get(s) == 1;
-        char exText[32] = "-", ratioText[32] = "-";
-        if (chart.count <= 30) {
-            chart.selection.Fill(1);
-            start = Now();
-            SelectExhaustive(chart);
-            double ex = Now() - start;
-            std::string exSelection;
-            for (int32_t k = 0; k < chart.selection.bitCount; ++k) exSelection += char('0' + chart.selection.Get(k));
-            std::snprintf(exText, sizeof exText, "%.4f", ex);
-            std::snprintf(ratioText, sizeof ratioText, "%.0f", ex / (fast > 1e-9 ? fast : 1e-9));
-            if (exSelection != fastSelection) std::snprintf(ratioText, sizeof ratioText, "DIFFER");
-        }
-        std::printf("%-18s %7d %7d %10d %12s %12.4f %9s %5s\n", w.name.c_str(), chart.count, chosen, on, exText, fast,
-                    ratioText, chart.truncated ? "yes" : "no");
-        std::fflush(stdout);
+// Times writing one text to an emptied file each iteration, up to its
+// flush (emptying the file is not timed: the pause costs about 1.5
+// microseconds, a few percent of the shortest listings); returns the bytes
+// of one text (-1 without a file), which are a counter and give the rate.
+template <typename Write>
+int64_t TimeWrites(benchmark::State& state, Write write) {
+    ScratchFile file;
+    if (!file.Open()) {
+        state.SkipWithError("no scratch file");
+        return -1;
     }
+    for (auto _ : state) {
+        state.PauseTiming();
+        FILE* out = file.Restart();
+        state.ResumeTiming();
+        write(out);
+        std::fflush(out);
+    }
+    int64_t bytes = file.Bytes();
+    SetCount(state, "bytes", static_cast<double>(bytes));
+    state.SetBytesProcessed(bytes * static_cast<int64_t>(state.iterations()));
+    return bytes;
+}
+
+void GenerationListing(benchmark::State& state, BenchCase* c) {
+    if (!Hold(state, c, HeldWorkload::kChain)) return;
+    c->listingBytes = TimeWrites(state, [](FILE* out) { WriteGenerations(held.Chain(), out); });
+}
+
+void ChartListing(benchmark::State& state, BenchCase* c) {
+    if (!Hold(state, c, HeldWorkload::kCover)) return;
+    TimeWrites(state, [](FILE* out) { WriteChart(held.Chart(), out); });
+}
+
+// Writing as many bytes as the generation listing has, in pieces of the
+// size the listing hands to its stream.
+void WriteFloor(benchmark::State& state, BenchCase* c) {
+    constexpr size_t kPieceBytes = size_t(1) << 20;
+    if (c->listingBytes < 0) {
+        if (!Hold(state, c, HeldWorkload::kChain)) return;
+        ScratchFile file;
+        if (!file.Open()) {
+            state.SkipWithError("no scratch file");
+            return;
+        }
+        WriteGenerations(held.Chain(), file.Restart());
+        c->listingBytes = file.Bytes();
+    }
+    const std::vector<char> piece(kPieceBytes, 'x');
+    int64_t total = c->listingBytes;
+    TimeWrites(state, [&piece, total](FILE* out) {
+        for (int64_t left = total; left > 0; left -= static_cast<int64_t>(piece.size()))
+            std::fwrite(piece.data(), 1, left < static_cast<int64_t>(piece.size()) ? left : piece.size(), out);
+    });
+}
+
+void SetCoverCounters(benchmark::State& state, const CoverOutcome& outcome) {
+    SetCount(state, "chart_rows", outcome.rows);
+    SetCount(state, "cover_size", outcome.size);
+    SetCount(state, "lower_bound", outcome.lowerBound);
+    SetCount(state, "proven", outcome.proven ? 1 : 0);
+}
+
+void CoverSearch(benchmark::State& state, BenchCase* c) {
+    if (!Hold(state, c, HeldWorkload::kChart)) return;
+    for (auto _ : state) {
+        if (!SearchCover(held.Chart())) {
+            state.SkipWithError("storage ran short in the cover search");
+            return;
+        }
+    }
+    SetCoverCounters(state, OutcomeOf(held.Chart()));
+}
+
+void ExhaustiveSearch(benchmark::State& state, BenchCase* c) {
+    if (!Hold(state, c, HeldWorkload::kChart)) return;
+    for (auto _ : state) SearchEveryCover(held.Chart());
+    SetCoverCounters(state, OutcomeOf(held.Chart()));
+}
+
+using Body = void (*)(benchmark::State&, BenchCase*);
+
+benchmark::internal::Benchmark* Add(const std::string& family, BenchCase* c, Body body) {
+    std::string name = family + "/" + c->workload.name;
+    return benchmark::RegisterBenchmark(name.c_str(), body, c)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// Registers the benchmarks of every case, family by family.
+void RegisterAll(std::deque<BenchCase>& cases) {
+    auto each = [&cases](unsigned use, const std::string& family, Body body) {
+        for (BenchCase& c : cases) {
+            if ((c.workload.uses & use) == 0) continue;
+            benchmark::internal::Benchmark* b = Add(family, &c, body);
+            if (use == kUseCover && c.workload.searchToBudget) b->Repetitions(kBudgetSearchRepetitions);
+        }
+    };
+    each(kUseChain, "chain/indexed", [](benchmark::State& s, BenchCase* c) { Chain(s, c, false); });
+    each(kUsePlainChain, "chain/plain", [](benchmark::State& s, BenchCase* c) { Chain(s, c, true); });
+    each(kUseListing, "listing/generations", GenerationListing);
+    each(kUseListing, "listing/write_floor", WriteFloor);
+    each(kUseChartListing, "listing/chart", ChartListing);
+    each(kUseCover, "cover/search", CoverSearch);
+    each(kUseExhaustive, "cover/exhaustive", ExhaustiveSearch);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    ChainSection(quick);
-    CoverSection(quick);
+    CommandLine line(argc, argv, {kDefaultMinTime, kDefaultRepetitions, kDefaultInterleaving,
+                                  "--benchmark_display_aggregates_only=true"});
+    std::string sharedDir = line.TakeOption("--shared_bench", std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench");
+    if (line.TakeFlag("--quick")) line.AddDefault(std::string("--benchmark_filter=") + kQuickFilter);
+    if (!line.Initialize()) return 1;
+
+    std::deque<BenchCase> cases;
+    for (Workload& w : GeneratedWorkloads()) cases.emplace_back(w);
+    std::vector<std::string> problems;
+    for (Workload& w : SharedWorkloads(sharedDir, &problems)) cases.emplace_back(w);
+    for (const std::string& p : problems) std::fprintf(stderr, "tarvolin_bench: %s: left out\n", p.c_str());
+    RegisterAll(cases);
+
+    AddBuildContext();
+    char* resolved = realpath(sharedDir.c_str(), nullptr);
+    std::string shown = resolved != nullptr ? resolved : sharedDir;
+    std::free(resolved);
+    benchmark::AddCustomContext("tarvolin_shared_bench", problems.empty() ? shown : shown + " (incomplete)");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    held.Release();
     return 0;
 }

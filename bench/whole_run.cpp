@@ -1,22 +1,30 @@
-// Whole runs of the built program on functions from the shared benchmark
-// PLAs, against the floor of writing the same bytes: for each function the
-// program runs with its console to a file beside the report, then the floor
-// copies both outputs to two new files in the same directory (cat), so both
-// write to the page cache. Three alternating rounds; the medians are
-// printed with their ratios, the program's peak resident memory and that
-// memory per term of its chain.
+// Whole runs of the built program on functions of the shared benchmark PLAs,
+// against the floor of writing the same bytes, on Google Benchmark with the
+// time of each run taken by hand (manual time), since what is timed is
+// another process: one iteration is one run, and each repetition is one
+// more. The program runs with its console to a file beside the report; the
+// floor copies both outputs to two new files in the same directory (cat),
+// so both write to the page cache. Repetitions of the three benchmarks of a
+// function are interleaved at random by default, so that they share the
+// drift of the machine.
 //
-// Each round times the program twice: into new files, as the floor writes,
-// and then over the files of that run, as a user running it again does.
-// The second pays for the system's work of replacing them (the shell
-// truncating the console file, the old report freed and the new one's
-// blocks allocated when it is renamed over it), which the floor never does.
+//   whole_run/new_files/F        the program into new files, as the floor writes
+//   whole_run/over_last_run/F    again over the files of a run, as a user
+//                                running it again does: this also pays for
+//                                the system's replacing of them (the shell
+//                                truncating the console file, the old report
+//                                freed and the new one's blocks allocated
+//                                when it is renamed over it)
+//   whole_run/write_floor/F      cat of both outputs to two new files
 //
-//   tarvolin_whole_run [--program PATH] [PLA-DIRECTORY]
+// The runs count the terms of the chain (listing lines in the console), the
+// megabytes per destination, the program's peak resident memory and that
+// memory per term. Besides the library's flags:
 //
-// The program defaults to the tarvolin built beside this benchmark, the
-// directory to ../shared/bench/pla beside the source tree.
-#include <fcntl.h>
+//   --program=PATH   the program (default: the tarvolin built beside this)
+//   --pla_dir=DIR    the PLA files (default: ../shared/bench/pla beside the
+//                    source tree)
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,20 +34,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <deque>
 #include <string>
-#include <vector>
+
+#include "bench/command_line.h"
 
 namespace {
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// One run of a command through the shell: its wall time, whether it exited
+// with status 0, and its peak resident memory.
+struct RunOutcome {
+    double seconds = 0;
+    bool ok = false;
+    long peakKb = 0;
+};
 
-// Runs the command through the shell in dir; returns its wall time and sets
-// *peakKb to its peak resident memory.
-double Run(const std::string& dir, const std::string& command, long* peakKb) {
-    double start = Now();
+// Runs the command through the shell in dir. This is the one timing by hand
+// of the benchmarks: the time of another process, from its start to its end.
+RunOutcome Run(const std::string& dir, const std::string& command) {
+    RunOutcome outcome;
+    auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
@@ -48,11 +62,11 @@ double Run(const std::string& dir, const std::string& command, long* peakKb) {
     }
     int status = 0;
     struct rusage usage;
-    wait4(pid, &status, 0, &usage);
-    double seconds = Now() - start;
-    if (peakKb != nullptr) *peakKb = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return seconds;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return outcome;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.peakKb = usage.ru_maxrss;
+    return outcome;
 }
 
 // The number of listing lines of the chain in the console (a term's line
@@ -76,9 +90,90 @@ long long CountTerms(const std::string& path) {
     return terms;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+int64_t FileBytes(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}
+
+// One function: its scratch directory, holding its answer lines
+// (input.txt) and the outputs of the last run, and its terms, counted once.
+struct WholeCase {
+    std::string name;
+    std::string dir;
+    std::string runCommand;  // the program on input.txt, its console to console.txt
+    long long terms = -1;
+};
+
+// A run of the program, timed: into new files (the last run's outputs are
+// removed first) or over the outputs of a run (made first when missing);
+// what comes before the run is not timed.
+void TimeRun(benchmark::State& state, WholeCase* c, bool overLastRun) {
+    long peakKb = 0;
+    for (auto _ : state) {
+        bool present = FileBytes(c->dir + "/console.txt") > 0;
+        if (!overLastRun) Run(c->dir, "rm -f sollution.txt console.txt");
+        if (overLastRun && !present) Run(c->dir, c->runCommand);
+        RunOutcome run = Run(c->dir, c->runCommand);
+        if (!run.ok) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peakKb = std::max(peakKb, run.peakKb);
+    }
+    if (c->terms < 0) c->terms = CountTerms(c->dir + "/console.txt");
+    double peakBytes = peakKb * 1024.0;
+    state.counters["terms"] = static_cast<double>(c->terms);
+    state.counters["MB_per_destination"] = FileBytes(c->dir + "/console.txt") / 1e6;
+    state.counters["peak_MiB"] = peakBytes / (1 << 20);
+    state.counters["peak_bytes_per_term"] = c->terms > 0 ? peakBytes / static_cast<double>(c->terms) : 0.0;
+}
+
+// The floor: both outputs of a run copied to two new files, timed.
+void TimeFloor(benchmark::State& state, WholeCase* c) {
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (FileBytes(c->dir + "/console.txt") == 0) Run(c->dir, c->runCommand);
+        Run(c->dir, "rm -f copy1 copy2");
+        RunOutcome copy = Run(c->dir, "cat sollution.txt > copy1 && cat console.txt > copy2");
+        if (!copy.ok) {
+            state.SkipWithError("the copies failed");
+            return;
+        }
+        state.SetIterationTime(copy.seconds);
+        bytes = FileBytes(c->dir + "/copy1") + FileBytes(c->dir + "/copy2");
+        Run(c->dir, "rm -f copy1 copy2");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(bytes * static_cast<int64_t>(state.iterations()));
+}
+
+// Makes the scratch directory and the answer lines of output 0 of the PLA
+// file; false, after a message, when either fails.
+bool Prepare(WholeCase* c, const std::string& binDir, const std::string& pla, const std::string& program) {
+    char pattern[] = "/tmp/tarvolin-whole-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("tarvolin_whole_run: scratch directory");
+        return false;
+    }
+    c->dir = pattern;
+    c->runCommand = "'" + program + "' < input.txt > console.txt";
+    if (Run(c->dir, "'" + binDir + "tarvolin-pla' '" + pla + "' 0 > input.txt").ok) return true;
+    std::fprintf(stderr, "tarvolin_whole_run: %s: cannot be converted; left out\n", pla.c_str());
+    return false;
+}
+
+void Register(WholeCase* c) {
+    auto add = [c](const std::string& family, void (*body)(benchmark::State&, WholeCase*)) {
+        std::string name = "whole_run/" + family + "/" + c->name;
+        benchmark::RegisterBenchmark(name.c_str(), body, c)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("new_files", [](benchmark::State& s, WholeCase* w) { TimeRun(s, w, false); });
+    add("over_last_run", [](benchmark::State& s, WholeCase* w) { TimeRun(s, w, true); });
+    add("write_floor", TimeFloor);
 }
 
 }  // namespace
@@ -88,46 +183,30 @@ int main(int argc, char** argv) {
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string binDir = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string(argv[0]);
     binDir = binDir.substr(0, binDir.rfind('/') + 1);
-    std::string program = binDir + "tarvolin";
-    std::string plaDir = std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc)
-            program = argv[++i];
-        else
-            plaDir = argv[i];
+    // Three interleaved rounds, as many as make a median; the runs of t481
+    // take seconds each.
+    CommandLine line(argc, argv,
+                     {"--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
+                      "--benchmark_display_aggregates_only=true"});
+    std::string program = line.TakeOption("--program", binDir + "tarvolin");
+    std::string plaDir = line.TakeOption("--pla_dir", std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla");
+    if (!line.Initialize()) return 1;
+
+    struct Function {
+        const char* name;
+        const char* file;
+    } functions[] = {{"alu4_out0", "alu4.pla"}, {"t481", "t481.pla"}};
+    std::deque<WholeCase> cases;
+    for (const Function& f : functions) {
+        cases.emplace_back();
+        cases.back().name = f.name;
+        if (Prepare(&cases.back(), binDir, plaDir + "/" + f.file, program)) Register(&cases.back());
     }
-    struct Function { const char* file; int output; } functions[] = {{"alu4.pla", 0}, {"t481.pla", 0}};
-    std::printf("%-10s %10s %9s %9s %9s %7s %7s %10s %11s %10s\n", "function", "terms", "new s", "over s",
-                "floor s", "new/fl.", "over/fl.", "peak MB", "bytes/term", "MB/dest.");
-    for (const auto& f : functions) {
-        char pattern[] = "/tmp/tarvolin-whole-XXXXXX";
-        std::string dir = mkdtemp(pattern);
-        std::string input = dir + "/input.txt";
-        std::string convert = binDir + "tarvolin-pla '" + plaDir + "/" + f.file + "' " + std::to_string(f.output) +
-                              " > '" + input + "'";
-        Run(dir, convert, nullptr);
-        std::vector<double> fresh, over, floors;
-        long peak = 0;
-        std::string run = "'" + program + "' < input.txt > console.txt";
-        for (int round = 0; round < 3; ++round) {
-            long peakKb = 0;
-            Run(dir, "rm -f sollution.txt console.txt", nullptr);
-            fresh.push_back(Run(dir, run, &peakKb));
-            peak = std::max(peak, peakKb);
-            floors.push_back(Run(dir, "cat sollution.txt > copy1 && cat console.txt > copy2", nullptr));
-            Run(dir, "rm -f copy1 copy2", nullptr);
-            over.push_back(Run(dir, run, &peakKb));
-            peak = std::max(peak, peakKb);
-        }
-        long long terms = CountTerms(dir + "/console.txt");
-        struct stat info;
-        double megabytes = stat((dir + "/console.txt").c_str(), &info) == 0 ? info.st_size / 1e6 : 0;
-        double intoNew = Median(fresh), overOld = Median(over), floor = Median(floors);
-        std::printf("%-10s %10lld %9.3f %9.3f %9.3f %7.2f %7.2f %10.1f %11.1f %10.1f\n", f.file, terms, intoNew,
-                    overOld, floor, intoNew / floor, overOld / floor, peak / 1024.0,
-                    terms ? peak * 1024.0 / static_cast<double>(terms) : 0.0, megabytes);
-        std::fflush(stdout);
-        Run("/", "rm -rf '" + dir + "'", nullptr);
-    }
+    AddBuildContext();
+    benchmark::AddCustomContext("tarvolin_program", program);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const WholeCase& c : cases)
+        if (!c.dir.empty()) Run("/", "rm -rf '" + c.dir + "'");
     return 0;
 }

@@ -5,21 +5,37 @@
 #include <string>
 #include <vector>
 
-// Functions to measure, generated in code from fixed seeds.
-struct Workload {
-    std::string name;
-    int32_t vars;
-    std::string outputs;  // one of '0', '1', 'x' per state
-    bool plainChain;      // the plain chain finishes in reasonable time
+// The functions the benchmarks measure on, as their outputs, and which
+// benchmarks each one takes part in.
+
+// The benchmarks a workload takes part in (bits of Workload::uses).
+enum WorkloadUse : unsigned {
+    kUseChain = 1u << 0,         // the chain made the indexed way
+    kUsePlainChain = 1u << 1,    // the chain made the plain way (finishes in reasonable time)
+    kUseListing = 1u << 2,       // the generation listing and the floor of writing its bytes
+    kUseChartListing = 1u << 3,  // the chart block (its text is rows times states bytes)
+    kUseCover = 1u << 4,         // the cover search on the collected chart
+    kUseExhaustive = 1u << 5,    // the exhaustive search too (a chart of 20 rows or fewer)
 };
 
-// Random functions (half 1-states, a tenth don't-cares) and the classic
-// symmetric ones: 3 to 6 of 9 inputs, and each bit of the count of ones
-// among 7 and among 8 inputs.
-std::vector<Workload> ChainWorkloads();
-// Functions for the cover search: the symmetric ones, random functions of 8,
-// 10 and 12 variables, and small random functions with charts of 20 to 30
-// rows for the exhaustive search.
-std::vector<Workload> CoverWorkloads();
+struct Workload {
+    std::string name;         // the last part of a benchmark's name: letters, digits, '_'
+    int32_t vars = 0;
+    std::string outputs;      // one of '0', '1', 'x' per state, state 0 first
+    unsigned uses = 0;        // WorkloadUse bits
+    bool searchToBudget = false;  // the cover search runs until its work budget (seconds)
+};
+
+// Functions generated in code from fixed seeds: random ones (half
+// 1-states, a tenth don't-cares) of 8 to 16 variables, the symmetric 3 to 6
+// of 9 inputs, each bit of the count of ones among 7 and among 8 inputs,
+// and small random functions whose charts suit the exhaustive search.
+std::vector<Workload> GeneratedWorkloads();
+
+// The cover search's functions from the shared benchmark PLA files under
+// dir: 9sym, ex1010 output 0 and the random functions of 10 to 14 inputs
+// (output 0 each). A file that cannot be read or expanded is left out, and
+// its one-line message ("FILE:LINE: ...") appended to *problems.
+std::vector<Workload> SharedWorkloads(const std::string& dir, std::vector<std::string>* problems);
 
 #endif

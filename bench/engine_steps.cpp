@@ -1,0 +1,70 @@
+#include "bench/engine_steps.h"
+
+#include "engine/cover/cover_search.h"
+#include "engine/listing/chart_listing.h"
+#include "engine/listing/generation_listing.h"
+#include "platform/worker_pool.h"
+#include "tests/support/test_allocator.h"
+
+namespace {
+
+// The benchmarks' pool of workers, as the program has one: started when a
+// long chain first asks for them, and kept for the rest of the run.
+WorkerPool& Workers() {
+    static WorkerPool workers;
+    return workers;
+}
+
+}  // namespace
+
+int BuildChain(ImplicantList& list, const BoolFunction& f, bool plain) {
+    if (!BuildGenerationZero(list, f)) return 0;
+    if (!plain) return ReduceChain(list, &Workers());
+    ReduceChainPlain(list);
+    return 1;
+}
+
+ChainSize SizeOf(const ImplicantList& list) {
+    ChainSize size;
+    for (const ImplicantList* g = &list; g != nullptr; g = g->next) {
+        size.terms += g->count;
+        ++size.generations;
+    }
+    return size;
+}
+
+int CollectChart(PrimeChart& chart, ImplicantList& list, BoolFunction& f) { return CollectPrimes(chart, list, f); }
+
+int SearchCover(PrimeChart& chart) { return SelectCover(chart, kCoverWorkBudget); }
+
+void SearchEveryCover(PrimeChart& chart) {
+    chart.selection.Fill(1);
+    SelectExhaustive(chart);
+}
+
+CoverOutcome OutcomeOf(const PrimeChart& chart) {
+    CoverOutcome outcome;
+    outcome.rows = chart.count;
+    for (int32_t k = 0; k < chart.selection.bitCount; ++k) outcome.size += chart.selection.Get(k);
+    outcome.proven = chart.truncated == 0;
+    outcome.lowerBound = outcome.proven ? outcome.size : chart.lowerBound;
+    return outcome;
+}
+
+void WriteGenerations(const ImplicantList& list, FILE* out) { PrintGenerations(list, out); }
+
+void WriteChart(const PrimeChart& chart, FILE* out) { PrintChart(chart, out); }
+
+ChainPeaks MeasurePeaks(BoolFunction& f) {
+    ChainPeaks peaks;
+    int64_t before = test_alloc::LiveBytes();
+    test_alloc::ResetPeak();
+    ImplicantList list;
+    if (!BuildChain(list, f, false)) return peaks;
+    int64_t chainBytes = test_alloc::PeakBytes() - before;
+    PrimeChart chart;
+    if (!CollectChart(chart, list, f) || !SearchCover(chart)) return peaks;
+    peaks.chainBytes = chainBytes;
+    peaks.withChartBytes = test_alloc::PeakBytes() - before;
+    return peaks;
+}
