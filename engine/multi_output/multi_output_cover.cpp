@@ -6,7 +6,8 @@
 //     kMaxBlockInputs inputs, by the tabular chain on the cube index above.
 //  3. The covering problem of the (state, output) pairs, pairs of the same
 //     rows merged into one column (PairCoverProblem).
-//  4. The exact search (SelectMinimumCover) with the work budget.
+//  4. The exact search with the work budget, a share of it for each group
+//     of columns that share no row (SelectCoverByGroups).
 //  5. The cover checked against every pair (a check of the merging); should
 //     it fail, steps 3 and 4 again without merging.
 //
@@ -17,7 +18,7 @@
 #include <memory>
 
 #include "containers/new_array.h"
-#include "engine/cover/cover_search.h"
+#include "engine/multi_output/grouped_cover.h"
 #include "engine/multi_output/multi_output_chain.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/pair_cover_problem.h"
@@ -72,7 +73,7 @@ int32_t SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, 
         return 0;
     }
     CoverAnswer answer;
-    if (!SelectMinimumCover(pairs.problem, workBudget, &answer)) return -1;
+    if (!SelectCoverByGroups(pairs.problem, workBudget, &answer)) return -1;
     int32_t count = 0;
     for (int32_t r = 0; r < pairs.problem.rowCount; ++r)
         if (answer.chosen[r]) chosen[count++] = pairs.PrimeOf(r);
