@@ -395,34 +395,43 @@ TEST(MultiOutputCover, WideFunctions) {
 }
 
 // Every allocation of a small function's minimisation failed in turn, once
-// and from then on: each run ends in a valid cover, or in 0 with none.
+// and from then on: each run ends in a valid cover, or in 0 with none. The
+// union of the single-output covers is swept on its own too, since a single
+// failure reaches it only after the joint minimisation failed.
 TEST(MultiOutputCover, EveryFailedAllocationEndsInAValidCoverOrNone) {
     Outputs o(4, {"1101xx0100011110", "0x01101101101x01", "1110001x0111x011"});
-    for (bool onward : {false, true}) {
-        int results = 0;
-        for (long nth = 1;; ++nth) {
-            MultiOutputCover cover;
-            int result = 0;
-            bool fired = false;
-            {
-                test_alloc::FailGuard guard(nth, onward);
-                result = MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover);
-                fired = test_alloc::Fired();
+    using Minimise = int (*)(const BoolFunction*, int32_t, int64_t, MultiOutputCover*);
+    for (Minimise minimise : {&MinimiseOutputs, &JoinSingleOutputCovers}) {
+        for (bool onward : {false, true}) {
+            int results = 0;
+            for (long nth = 1;; ++nth) {
+                long live = test_alloc::Live();
+                int result = 0;
+                bool fired = false;
+                {
+                    MultiOutputCover cover;
+                    {
+                        test_alloc::FailGuard guard(nth, onward);
+                        result = minimise(o.f.get(), o.count, kMultiOutputWorkBudget, &cover);
+                        fired = test_alloc::Fired();
+                    }
+                    if (result == 1) {
+                        EXPECT_TRUE(IsValidCover(o, cover)) << "allocation " << nth;
+                        EXPECT_LE(cover.LowerBound(), cover.ProductCount()) << "allocation " << nth;
+                        results += 1;
+                    } else {
+                        EXPECT_EQ(cover.ProductCount(), 0) << "allocation " << nth;
+                    }
+                }
+                EXPECT_EQ(test_alloc::Live(), live) << "allocation " << nth << " leaves storage behind";
+                if (!fired) {
+                    EXPECT_EQ(result, 1);
+                    break;
+                }
+                ASSERT_LT(nth, 100000);
             }
-            if (result == 1) {
-                EXPECT_TRUE(IsValidCover(o, cover)) << "allocation " << nth;
-                EXPECT_LE(cover.LowerBound(), cover.ProductCount()) << "allocation " << nth;
-                results += 1;
-            } else {
-                EXPECT_EQ(cover.ProductCount(), 0) << "allocation " << nth;
-            }
-            if (!fired) {
-                EXPECT_EQ(result, 1);
-                break;
-            }
-            ASSERT_LT(nth, 100000);
+            EXPECT_GT(results, 0);
         }
-        EXPECT_GT(results, 0);
     }
 }
 

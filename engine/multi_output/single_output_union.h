@@ -7,13 +7,16 @@
 #include "engine/terms/bool_function.h"
 
 // The plain way to a valid cover of several outputs: each output minimised
-// alone by the program's generation chain and exact search (with an equal
-// share of workBudget), and the covers joined, a product chosen for several
-// outputs counted once. Its lower bound is the largest single-output
-// minimum (or that output's proven bound when its search was cut short):
-// no cover of all outputs is smaller than the cover of one. It works for
-// every function the program accepts, bounded only by storage. Returns 1
-// with *cover filled, or 0 when storage ran short (*cover is then empty).
+// alone, with an equal share of workBudget, and the covers joined, a
+// product chosen for several outputs counted once. An output is minimised
+// as MinimiseJointly does with one output, which gives the program's cover
+// of it (the same primes in the same order, the same search), or, where
+// that fails (too wide, or short of storage), by the program's own
+// generation chain and chart, bounded only by storage. The lower bound is
+// the largest single-output minimum (or that output's proven bound when its
+// search was cut short): no cover of all outputs is smaller than the cover
+// of one. Returns 1 with *cover filled, or 0 when storage ran short
+// (*cover is then empty).
 int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
                            MultiOutputCover* cover);
 
