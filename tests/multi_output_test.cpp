@@ -298,7 +298,29 @@ TEST(PairCoverProblem, MergedColumnsGiveTheSameCover) {
         EXPECT_EQ(std::vector<uint8_t>(a.chosen.get(), a.chosen.get() + merged.problem.rowCount),
                   std::vector<uint8_t>(b.chosen.get(), b.chosen.get() + plain.problem.rowCount))
             << "trial " << trial;
+        // The check of a cover: the chosen primes cover every pair, and
+        // without the first of them some pair is left (the search keeps no
+        // row it can do without).
+        std::vector<int32_t> chosen;
+        for (int32_t r = 0; r < merged.problem.rowCount; ++r)
+            if (a.chosen[r]) chosen.push_back(merged.PrimeOf(r));
+        EXPECT_TRUE(CoversEveryPair(sets, primes, chosen.data(), static_cast<int32_t>(chosen.size())));
+        if (!chosen.empty()) {
+            EXPECT_FALSE(CoversEveryPair(sets, primes, chosen.data() + 1, static_cast<int32_t>(chosen.size()) - 1));
+        }
     }
+}
+
+// The chain stops at its limit on terms, and leaves no primes.
+TEST(MultiOutputPrimes, ChainStopsAtItsLimit) {
+    Outputs o(6, {SeededRandomOutputs(3, 6, 0.5, 0.3), SeededRandomOutputs(4, 6, 0.5, 0.3)});
+    OutputSets sets;
+    ASSERT_TRUE(sets.Build(o.f.get(), o.count));
+    PrimeList primes;
+    ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &primes));
+    EXPECT_GT(primes.Count(), 0);
+    EXPECT_FALSE(MakePrimesByChain(sets, 40, &primes));
+    EXPECT_EQ(primes.Count(), 0);
 }
 
 // Random problems of several blocks (groups of columns that share no row,

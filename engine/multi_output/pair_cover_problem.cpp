@@ -54,13 +54,11 @@ private:
     int64_t count_ = 0;
 };
 
+// The finaliser of splitmix64: distinct row numbers give unrelated values.
 uint64_t Mix(uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
 }
 
 // Numbers the columns: pairs of the same rows get one column, numbered in
