@@ -235,7 +235,8 @@ TEST(MultiOutputCover, FewestProductsAgainstBruteForce) {
 TEST(MultiOutputCover, ValidCoversThatServeWhereTheyCover) {
     std::mt19937 rng(99);
     for (int trial = 0; trial < 40; ++trial) {
-        int32_t vars = 3 + trial % 5, count = 1 + trial % 8;
+        // Now and then more than 64 outputs: sets of two words.
+        int32_t vars = 3 + trial % 5, count = trial % 10 == 9 ? 70 : 1 + trial % 8;
         Outputs o = RandomOutputsOf(rng, vars, count, 0.3, 0.25);
         MultiOutputCover cover, joined;
         ASSERT_EQ(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover), 1);

@@ -23,10 +23,10 @@ public:
           budget_(workBudget),
           meter_(workBudget / kFirstRoundShareDivisor, true),
           reductions_(m_, meter_) {}
-    // 1 or 0 as SelectCoverByGroups; -1 when the reductions did not finish
-    // within the budget (or the problem has a column no row covers): the
-    // search is then left to the whole.
-    int Run(CoverAnswer* answer);
+    // Fills *answer and returns true; false when the reductions did not
+    // finish within their share, the problem has a column no row covers,
+    // or storage is short: the search is then left to the whole.
+    bool Run(CoverAnswer* answer);
 
 private:
     bool Reduce();
@@ -129,26 +129,27 @@ bool GroupedSearch::SolveGroup(int32_t group, int64_t budget, GroupResult* resul
     return true;
 }
 
-int GroupedSearch::Run(CoverAnswer* answer) {
-    if (!Reduce()) return -1;
+bool GroupedSearch::Run(CoverAnswer* answer) {
+    if (!Reduce()) return false;
     int32_t groups = NumberGroups();
-    if (groups < 0) return 0;
+    if (groups < 0) return false;
     std::unique_ptr<uint8_t[]> chosen = NewArray<uint8_t>(m_.RowCount());
     std::unique_ptr<GroupResult[]> results(new (std::nothrow) GroupResult[groups > 0 ? groups : 1]);
-    if (!chosen || !results) return 0;
+    if (!chosen || !results) return false;
     // Round 1 for every group, round 2 for those it left unproven. A single
     // group gets the whole budget at once: it is searched reduced all the
     // same, so that the search need not repeat the reductions on the whole.
     int64_t first = groups > 1 ? budget_ / kFirstRoundShareDivisor / groups : budget_;
     int32_t unproven = 0;
     for (int32_t g = 0; g < groups; ++g) {
-        if (!SolveGroup(g, first, &results[g], chosen.get())) return 0;
+        if (!SolveGroup(g, first, &results[g], chosen.get())) return false;
         unproven += results[g].bound < results[g].size;
     }
     if (groups > 1 && unproven > 0) {
         int64_t share = (budget_ - first * groups) / unproven;
         for (int32_t g = 0; g < groups; ++g)
-            if (results[g].bound < results[g].size && !SolveGroup(g, share, &results[g], chosen.get())) return 0;
+            if (results[g].bound < results[g].size && !SolveGroup(g, share, &results[g], chosen.get()))
+                return false;
     }
     answer->chosen = std::move(chosen);
     answer->size = m_.ChosenCount();
@@ -160,18 +161,16 @@ int GroupedSearch::Run(CoverAnswer* answer) {
         answer->lowerBound += results[g].bound;
         answer->cutShort = answer->cutShort || results[g].cutShort;
     }
-    return 1;
+    return true;
 }
 
 }  // namespace
 
 int SelectCoverByGroups(const CoverProblem& problem, int64_t workBudget, CoverAnswer* answer) {
-    int result = -1;
     {
         // The split's storage goes before the whole is searched.
         GroupedSearch split(problem, workBudget);
-        result = split.Run(answer);
+        if (split.Run(answer)) return 1;
     }
-    if (result >= 0) return result;
     return SelectMinimumCover(problem, workBudget, answer);
 }

@@ -21,8 +21,10 @@ constexpr int64_t kFirstRoundShareDivisor = 4;
 // round with an equal share of a kFirstRoundShareDivisor-th of workBudget,
 // and the groups whose size that left unproven again with an equal share
 // of the rest (a single group gets all of it at once). The reductions have
-// a first-round share of their own; when they need more, the whole problem
-// is searched as it is. The work in all stays within 1.25 workBudget.
+// a first-round share of their own; when they need more, or the split runs
+// short of storage, the whole problem is searched as it is (the plain way,
+// with the same answer whenever the searches finish). The work in all stays
+// within 1.25 workBudget, or 2.25 when the split ran short of storage.
 //
 // When every group's search finishes, the answer is the search's own (the
 // fewest rows, among those the smallest subset number: the reductions keep

@@ -35,8 +35,9 @@ bool MakePrimes(const OutputSets& sets, PrimeList* primes) {
 // short or the problem too large.
 int32_t SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, int64_t workBudget,
                    int32_t* chosen, int32_t* lowerBound) {
+    // Merging is for speed: without its storage, the pairs are the columns.
     PairCoverProblem pairs;
-    if (!pairs.Build(sets, primes, merge)) return -1;
+    if (!pairs.Build(sets, primes, merge) && (!merge || !pairs.Build(sets, primes, false))) return -1;
     if (pairs.problem.rowCount == 0) {
         *lowerBound = 0;
         return 0;

@@ -73,11 +73,22 @@ constexpr int64_t kMultiOutputWorkBudget = INT64_C(2600000000);
 
 // Minimises outputCount functions of the same inputs together: the fewest
 // products, each an implicant of every output it serves, whose sums give
-// every cared ON state of each output and no cared OFF state. A search cut
-// short by workBudget (steps of the cover search) keeps the best cover
-// found with the bound proven by then. Returns 1 with *cover filled (its
-// earlier contents replaced), or 0 when storage ran short for even the
-// simplest valid cover; *cover is then empty.
+// every cared ON state of each output and no cared OFF state. Among covers
+// of the fewest products it is the one the exact search's tie rule picks
+// with the multi-output primes in row order (see PrimeList); for a single
+// output that is the program's own cover whenever neither search is cut
+// short. A product serves the outputs it
+// is an implicant of for which it covers a cared ON state (not those where
+// it would cover don't-cares only). A search cut short by workBudget (steps
+// of the cover search) keeps the best cover found with the bound proven by
+// then. Up to OutputSets::kMaxInputs inputs (20) the products are chosen
+// among the multi-output primes; when those cannot be made (storage, or a
+// limit: kMaxChainTerms, PairCoverProblem::kMaxEntries) and for wider
+// functions, the cover is the union of the single-output covers, with the
+// largest single-output minimum as its bound (JoinSingleOutputCovers).
+// Returns 1 with *cover filled (its earlier contents replaced), or 0 when
+// storage ran short for even the simplest valid cover; *cover is then
+// empty.
 int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover);
 
 #endif
