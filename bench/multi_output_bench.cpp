@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "engine/multi_output/multi_output_cover.h"
-#include "pla/pla_file.h"
+#include "tests/support/multi_output_check.h"
+#include "tests/support/pla_functions.h"
 #include "tests/support/test_allocator.h"
 
 namespace {
@@ -49,18 +50,11 @@ struct Totals {
 };
 Totals g_totals;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // MULTI.tsv: file, inputs, outputs, heuristic products, exact products (or
 // -), exact seconds; # starts a comment line.
 std::vector<PeerFigures> ReadPeerFigures(const std::string& path) {
     std::vector<PeerFigures> figures;
-    std::istringstream lines(ReadText(path));
+    std::ifstream lines(path);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -75,52 +69,8 @@ std::vector<PeerFigures> ReadPeerFigures(const std::string& path) {
     return figures;
 }
 
-// The outputs of a PLA file, one function each; empty with a message when
-// the file cannot be read.
-struct Expanded {
-    std::unique_ptr<BoolFunction[]> outputs;
-    int32_t count = 0;
-    std::string error;
-};
-
-Expanded Expand(const std::string& path) {
-    Expanded e;
-    PlaFile pla;
-    e.error = ReadPla(path, ReadText(path), &pla);
-    if (!e.error.empty()) return e;
-    e.outputs.reset(new BoolFunction[pla.outputs > 0 ? pla.outputs : 1]);
-    e.count = pla.outputs;
-    for (int32_t k = 0; k < pla.outputs && e.error.empty(); ++k)
-        e.error = ExpandOutput(path, pla, k, false, &e.outputs[k]);
-    return e;
-}
-
-// Whether every cared output of every state is what the cover gives: the
-// states of each product marked for the outputs it serves, then compared.
-bool IsValid(const Expanded& e, const MultiOutputCover& cover) {
-    if (e.count == 0) return cover.ProductCount() == 0;
-    uint32_t states = static_cast<uint32_t>(e.outputs[0].stateCount);
-    std::vector<uint8_t> covered(states);
-    for (int32_t k = 0; k < e.count; ++k) {
-        std::fill(covered.begin(), covered.end(), 0);
-        for (int32_t p = 0; p < cover.ProductCount(); ++p) {
-            if (!cover.Serves(p, k)) continue;
-            uint32_t free = ~cover.Mask(p) & (states - 1), sub = 0;
-            do {
-                covered[cover.Bits(p) | sub] = 1;
-                sub = (sub - free) & free;
-            } while (sub != 0);
-        }
-        const BoolFunction& f = e.outputs[k];
-        for (uint32_t s = 0; s < states; ++s)
-            if (f.careMask.Get(static_cast<int32_t>(s)) == 1 && covered[s] != f.values.Get(static_cast<int32_t>(s)))
-                return false;
-    }
-    return true;
-}
-
 void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFigures& peer) {
-    Expanded e = Expand(path);
+    PlaFunctions e = ReadPlaFunctions(path);
     if (!e.error.empty()) {
         state.SkipWithError(e.error.c_str());
         return;
@@ -142,7 +92,7 @@ void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFi
     }
     int32_t products = cover.ProductCount();
     bool atMostPeer = products <= (peer.exact >= 0 ? peer.exact : peer.heuristic);
-    bool valid = IsValid(e, cover);
+    bool valid = CoverMismatch(e.outputs.get(), e.count, cover).empty();
     state.counters["products"] = products;
     state.counters["proven"] = cover.Proven() ? 1 : 0;
     state.counters["bound"] = cover.LowerBound();

@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/chart/prime_chart.h"
@@ -22,7 +21,8 @@
 #include "engine/multi_output/prime_list.h"
 #include "engine/multi_output/single_output_union.h"
 #include "engine/terms/generation_chain.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/multi_output_check.h"
+#include "tests/support/multi_output_fault_sweep.h"
 #include "tests/support/test_functions.h"
 
 namespace {
@@ -85,18 +85,11 @@ std::vector<std::pair<Cube, std::vector<uint64_t>>> PrimesByDefinition(const Out
     return primes;
 }
 
-// Whether the cover gives every cared output of every state of f.
+// Whether the cover gives every cared output of every state.
 ::testing::AssertionResult IsValidCover(const Outputs& o, const MultiOutputCover& cover) {
-    for (int32_t k = 0; k < o.count; ++k) {
-        for (int32_t s = 0; s < o.f[k].stateCount; ++s) {
-            int covered = 0;
-            for (int32_t p = 0; p < cover.ProductCount() && !covered; ++p)
-                covered = cover.Serves(p, k) && (static_cast<uint32_t>(s) & cover.Mask(p)) == cover.Bits(p);
-            if (o.f[k].careMask.Get(s) == 1 && covered != o.f[k].values.Get(s))
-                return ::testing::AssertionFailure() << "output " << k << " state " << s << " gives " << covered;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    std::string mismatch = CoverMismatch(o.f.get(), o.count, cover);
+    if (mismatch.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << mismatch;
 }
 
 // The fewest products by brute force over every implicant cube, each
@@ -423,38 +416,9 @@ TEST(MultiOutputCover, WideFunctions) {
 // failure reaches it only after the joint minimisation failed.
 TEST(MultiOutputCover, EveryFailedAllocationEndsInAValidCoverOrNone) {
     Outputs o(4, {"1101xx0100011110", "0x01101101101x01", "1110001x0111x011"});
-    using Minimise = int (*)(const BoolFunction*, int32_t, int64_t, MultiOutputCover*);
-    for (Minimise minimise : {&MinimiseOutputs, &JoinSingleOutputCovers}) {
-        for (bool onward : {false, true}) {
-            int results = 0;
-            for (long nth = 1;; ++nth) {
-                long live = test_alloc::Live();
-                int result = 0;
-                bool fired = false;
-                {
-                    MultiOutputCover cover;
-                    {
-                        test_alloc::FailGuard guard(nth, onward);
-                        result = minimise(o.f.get(), o.count, kMultiOutputWorkBudget, &cover);
-                        fired = test_alloc::Fired();
-                    }
-                    if (result == 1) {
-                        EXPECT_TRUE(IsValidCover(o, cover)) << "allocation " << nth;
-                        EXPECT_LE(cover.LowerBound(), cover.ProductCount()) << "allocation " << nth;
-                        results += 1;
-                    } else {
-                        EXPECT_EQ(cover.ProductCount(), 0) << "allocation " << nth;
-                    }
-                }
-                EXPECT_EQ(test_alloc::Live(), live) << "allocation " << nth << " leaves storage behind";
-                if (!fired) {
-                    EXPECT_EQ(result, 1);
-                    break;
-                }
-                ASSERT_LT(nth, 100000);
-            }
-            EXPECT_GT(results, 0);
-        }
+    for (bool onward : {false, true}) {
+        SweepFailedAllocations(o.f.get(), o.count, &MinimiseOutputs, onward, "joint");
+        SweepFailedAllocations(o.f.get(), o.count, &JoinSingleOutputCovers, onward, "union");
     }
 }
 
