@@ -6,13 +6,16 @@
 //
 //   tarvolin_multi_output_bench [--benchmark_filter=REGEX] [PLA-DIRECTORY]
 //
-// Counters of a file: products, proven (1 when no cover has fewer), bound
-// (the proven lower bound), peer_exact (the peer's exact figure, -1 where
-// its exact mode did not finish within 120 s), peer_heuristic, at_most_peer
-// (1 when products are at most peer_exact where there is one, else at most
-// peer_heuristic), valid (1 when the cover gives every cared output of every
-// state) and peak_MB (the most heap the minimisation held). The time is the
-// minimisation's alone, reading and expanding the file not counted.
+// Counters of a file: inputs, outputs, products, proven (1 when no cover
+// has fewer), bound (the proven lower bound), peer_exact (the peer's exact
+// figure, -1 where its exact mode did not finish within 120 s),
+// peer_heuristic, at_most_peer (1 when products are at most peer_exact
+// where there is one, else at most peer_heuristic), valid (1 when the cover
+// gives every cared output of every state) and peak_MB (the most heap the
+// minimisation held). The time is the minimisation's alone, reading and
+// expanding the file not counted. The totals count the files, products,
+// proven files, files at most and below the peer's figure, valid covers,
+// the seconds in all and the worst file's, and the largest peak.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +45,7 @@ struct Totals {
     int64_t products = 0;
     int proven = 0;
     int atMostPeer = 0;
+    int fewerThanPeer = 0;
     int valid = 0;
     double seconds = 0;
     double worstSeconds = 0;
@@ -91,8 +95,11 @@ void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFi
         return;
     }
     int32_t products = cover.ProductCount();
-    bool atMostPeer = products <= (peer.exact >= 0 ? peer.exact : peer.heuristic);
+    int32_t peerBest = peer.exact >= 0 ? peer.exact : peer.heuristic;
+    bool atMostPeer = products <= peerBest;
     bool valid = CoverMismatch(e.outputs.get(), e.count, cover).empty();
+    state.counters["inputs"] = e.count > 0 ? e.outputs[0].varCount : 0;
+    state.counters["outputs"] = e.count;
     state.counters["products"] = products;
     state.counters["proven"] = cover.Proven() ? 1 : 0;
     state.counters["bound"] = cover.LowerBound();
@@ -106,6 +113,7 @@ void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFi
     t.products += products;
     t.proven += cover.Proven() ? 1 : 0;
     t.atMostPeer += atMostPeer ? 1 : 0;
+    t.fewerThanPeer += products < peerBest ? 1 : 0;
     t.valid += valid ? 1 : 0;
     t.seconds += seconds;
     if (seconds > t.worstSeconds) {
@@ -123,6 +131,7 @@ void ReportTotals(benchmark::State& state) {
     state.counters["products"] = static_cast<double>(t.products);
     state.counters["proven"] = t.proven;
     state.counters["at_most_peer"] = t.atMostPeer;
+    state.counters["fewer_than_peer"] = t.fewerThanPeer;
     state.counters["valid"] = t.valid;
     state.counters["seconds"] = t.seconds;
     state.counters["worst_s"] = t.worstSeconds;
