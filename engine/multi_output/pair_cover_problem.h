@@ -16,8 +16,10 @@
 class PairCoverProblem {
 public:
     // The most entries (row-column incidences) a problem may have: the
-    // search holds about five copies of 4 bytes each, so at most about 700
-    // MB. The shared files need at most 3.3 million.
+    // problem, the search's matrix by rows and by columns and the copies of
+    // the split into groups take about 22 bytes an entry in all (misex3c's
+    // 3.3 million, the most of the shared files, peak at 72 MB), so at most
+    // about 700 MB.
     static constexpr int64_t kMaxEntries = INT64_C(32) << 20;
 
     // Builds the problem. With mergeIdentical, pairs covered by exactly the
