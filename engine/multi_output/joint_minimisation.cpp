@@ -3,7 +3,10 @@
 //  1. The sets: for every state, the outputs it may and must be covered
 //     for (OutputSets).
 //  2. The multi-output primes in row order: by blocks up to
-//     kMaxBlockInputs inputs, by the tabular chain on the cube index above.
+//     kMaxBlockInputs inputs, whose work is bounded by 3^n whatever the
+//     function (under half a second for the 16-input shared files, where
+//     the chain takes 2 to 7 seconds); above, by the tabular chain on the
+//     cube index, whose work follows the implicants.
 //  3. The covering problem of the (state, output) pairs, pairs of the same
 //     rows merged into one column (PairCoverProblem).
 //  4. The exact search with the work budget, a share of it for each group

@@ -6,10 +6,12 @@
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/prime_list.h"
 
-// The widest function whose primes are found by blocks: its 3^16 cubes
-// (43 million) are visited in well under a second; each further input
-// triples that.
-constexpr int32_t kMaxBlockInputs = 16;
+// The widest function whose primes are found by blocks: each input
+// triples the cubes (3^16 = 43 million, 3^18 = 387 million) and the work,
+// whatever the function. 16 inputs take 0.3 to 0.5 seconds on the shared
+// files; 18 inputs 1.4 seconds on a random function and 6 seconds on one
+// that is mostly don't-cares, with 7 million primes.
+constexpr int32_t kMaxBlockInputs = 18;
 
 // Fills *primes (emptied first) with the multi-output primes of the
 // function, in row order (PrimeList::SortIntoRowOrder): every cube that is
