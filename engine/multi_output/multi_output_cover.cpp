@@ -1,8 +1,11 @@
+// The record, and the whole minimisation: jointly by the multi-output
+// primes, or, when that runs short of storage or past its limits, by the
+// union of the single-output covers.
 #include "engine/multi_output/multi_output_cover.h"
 
 #include "containers/new_array.h"
-#include "engine/chart/prime_chart.h"
-#include "engine/terms/generation_chain.h"
+#include "engine/multi_output/joint_minimisation.h"
+#include "engine/multi_output/single_output_union.h"
 
 bool MultiOutputCover::Reset(int32_t inputs, int32_t outputs, int32_t capacity) {
     inputCount_ = outputCount_ = productCount_ = capacity_ = words_ = lowerBound_ = 0;
@@ -31,39 +34,8 @@ bool MultiOutputCover::Add(uint32_t bits, uint32_t mask) {
     return true;
 }
 
-// For now the outputs are minimised one by one and their covers joined,
-// a product chosen for several outputs counted once.
 int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover) {
-    int32_t inputs = outputCount > 0 ? outputs[0].varCount : 0;
-    // Pass 1 counts the products, pass 2 keeps them.
-    int64_t total = 0;
-    int32_t bound = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1 && !cover->Reset(inputs, outputCount, static_cast<int32_t>(total))) return 0;
-        for (int32_t k = 0; k < outputCount; ++k) {
-            BoolFunction& f = const_cast<BoolFunction&>(outputs[k]);
-            ImplicantList list;
-            if (!BuildGenerationZero(list, f) || !ReduceChain(list)) return 0;
-            PrimeChart chart;
-            if (!CollectPrimes(chart, list, f) || !SelectCover(chart, workBudget)) return 0;
-            int32_t size = 0;
-            for (int32_t r = 0; r < chart.count; ++r) {
-                if (chart.selection.Get(r) != 1) continue;
-                ++size;
-                if (pass == 0) continue;
-                const Implicant* t = chart.RowAt(r)->implicant;
-                int32_t p = 0;
-                while (p < cover->ProductCount() &&
-                       (cover->Bits(p) != CubeBits(t) || cover->Mask(p) != CubeMask(t)))
-                    ++p;
-                if (p == cover->ProductCount()) cover->Add(CubeBits(t), CubeMask(t));
-                cover->Serve(p, k);
-            }
-            total += size;
-            int32_t proven = chart.truncated ? chart.lowerBound : size;
-            if (proven > bound) bound = proven;
-        }
-    }
-    cover->SetLowerBound(bound);
-    return 1;
+    if (outputCount <= 0) return cover->Reset(0, 0, 0) ? 1 : 0;
+    if (MinimiseJointly(outputs, outputCount, workBudget, cover)) return 1;
+    return JoinSingleOutputCovers(outputs, outputCount, workBudget, cover);
 }

@@ -1,0 +1,85 @@
+// A whole function minimised at once, in these steps:
+//
+//  1. The sets: for every state, the outputs it may and must be covered
+//     for (OutputSets).
+//  2. The multi-output primes in row order: by blocks up to
+//     kMaxBlockInputs inputs, whose work is bounded by 3^n whatever the
+//     function (under half a second for the 16-input shared files, where
+//     the chain takes 2 to 7 seconds); above, by the tabular chain on the
+//     cube index, whose work follows the implicants.
+//  3. The covering problem of the (state, output) pairs, pairs of the same
+//     rows merged into one column (PairCoverProblem).
+//  4. The exact search with the work budget, a share of it for each group
+//     of columns that share no row (SelectCoverByGroups).
+//  5. The cover checked against every pair (a check of the merging); should
+//     it fail, steps 3 and 4 again without merging.
+#include "engine/multi_output/joint_minimisation.h"
+
+#include <memory>
+
+#include "containers/new_array.h"
+#include "engine/multi_output/grouped_cover.h"
+#include "engine/multi_output/multi_output_chain.h"
+#include "engine/multi_output/output_sets.h"
+#include "engine/multi_output/pair_cover_problem.h"
+#include "engine/multi_output/prime_blocks.h"
+#include "engine/multi_output/prime_list.h"
+
+namespace {
+
+// Step 2: false when storage is short or the chain passes its limit.
+bool MakePrimes(const OutputSets& sets, PrimeList* primes) {
+    if (sets.InputCount() <= kMaxBlockInputs) return MakePrimesByBlocks(sets, primes);
+    return MakePrimesByChain(sets, kMaxChainTerms, primes);
+}
+
+// Steps 3 and 4: the chosen primes by their place in the list (into
+// chosen, room for every prime) and their count, or -1 when storage is
+// short or the problem too large.
+int32_t SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, int64_t workBudget,
+                   int32_t* chosen, int32_t* lowerBound) {
+    // Merging is for speed: without its storage, the pairs are the columns.
+    PairCoverProblem pairs;
+    if (!pairs.Build(sets, primes, merge) && (!merge || !pairs.Build(sets, primes, false))) return -1;
+    if (pairs.problem.rowCount == 0) {
+        *lowerBound = 0;
+        return 0;
+    }
+    CoverAnswer answer;
+    if (!SelectCoverByGroups(pairs.problem, workBudget, &answer)) return -1;
+    int32_t count = 0;
+    for (int32_t r = 0; r < pairs.problem.rowCount; ++r)
+        if (answer.chosen[r]) chosen[count++] = pairs.PrimeOf(r);
+    *lowerBound = answer.lowerBound;
+    return count;
+}
+
+// The cover of the chosen primes, each serving the outputs it covers a
+// pair of. False when storage is short.
+bool FillCover(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count,
+               int32_t lowerBound, MultiOutputCover* cover) {
+    std::unique_ptr<uint64_t[]> scratch = NewArray<uint64_t>(sets.Words());
+    if (!scratch || !cover->Reset(sets.InputCount(), sets.OutputCount(), count)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        cover->Add(primes.Bits(chosen[i]), primes.Mask(chosen[i]));
+        ForEachServedOutput(sets, primes, chosen[i], scratch.get(), [&](int32_t k) { cover->Serve(i, k); });
+    }
+    cover->SetLowerBound(lowerBound);
+    return true;
+}
+
+}  // namespace
+
+bool MinimiseJointly(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover) {
+    OutputSets sets;
+    PrimeList primes;
+    if (!sets.Build(outputs, outputCount) || !MakePrimes(sets, &primes)) return false;
+    std::unique_ptr<int32_t[]> chosen = NewArray<int32_t>(primes.Count());
+    if (!chosen) return false;
+    int32_t lowerBound = 0;
+    int32_t count = SolvePairs(sets, primes, true, workBudget, chosen.get(), &lowerBound);
+    if (count >= 0 && !CoversEveryPair(sets, primes, chosen.get(), count))
+        count = SolvePairs(sets, primes, false, workBudget, chosen.get(), &lowerBound);
+    if (count < 0 || !CoversEveryPair(sets, primes, chosen.get(), count)) return false;
+    return FillCover(sets, primes, chosen.get(), count, lowerBound, cover);
+}

@@ -1,0 +1,60 @@
+#ifndef TARVOLIN_ENGINE_MULTI_OUTPUT_PRIME_LIST_H
+#define TARVOLIN_ENGINE_MULTI_OUTPUT_PRIME_LIST_H
+
+#include <cstdint>
+#include <memory>
+
+// The multi-output primes of a function: cubes over its inputs (the inputs
+// present, bit v for variable v, and their values, 0 where absent), each
+// with the set of outputs it is an implicant of (Words() words, as in
+// OutputSets). The list owns its storage, which it allocates with nothrow
+// new and reports through results.
+class PrimeList {
+public:
+    PrimeList() = default;
+    PrimeList(const PrimeList&) = delete;
+    PrimeList& operator=(const PrimeList&) = delete;
+
+    // The widest cubes RowOrderKey orders: three fields of this many bits
+    // fit its 64 bits.
+    static constexpr int32_t kMaxOrderedInputs = 21;
+
+    // Empties the list for sets of `words` words (at least 1), keeping its
+    // storage when the words are the same.
+    void Reset(int32_t words);
+    // Appends a prime. False when storage is short; the list is then as it
+    // was.
+    bool Append(uint32_t bits, uint32_t mask, const uint64_t* set);
+
+    int32_t Count() const { return count_; }
+    int32_t Words() const { return words_; }
+    uint32_t Bits(int32_t i) const { return bits_[i]; }
+    uint32_t Mask(int32_t i) const { return mask_[i]; }
+    const uint64_t* Set(int32_t i) const { return sets_.get() + static_cast<size_t>(i) * words_; }
+
+    // The row order of the covering problem, the order in which the
+    // program's generation chain finds the primes of a single output (see
+    // RowOrderKey). Sorts the list into it; false when storage is short
+    // (the list is then as it was). Cubes over more than kMaxOrderedInputs
+    // inputs are refused the same way.
+    bool SortIntoRowOrder(int32_t inputs);
+    // The key of that order: the generation (inputs eliminated) first, then
+    // the values (the cube's lowest state), then the eliminated inputs as an
+    // ascending list, compared element by element. The chain appends each
+    // cube of generation g + 1 at its first pair (j, k) of generation g;
+    // with generation g in this order, the first pair of the cube of lowest
+    // state s and eliminated inputs e1 < ... < eg is (s, E - eg) and
+    // (s + eg, E - eg), which puts generation g + 1 in this order too.
+    static uint64_t RowOrderKey(uint32_t bits, uint32_t mask, int32_t inputs);
+
+private:
+    bool Grow();
+
+    int32_t words_ = 1;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+    std::unique_ptr<uint32_t[]> bits_, mask_;  // capacity_ each
+    std::unique_ptr<uint64_t[]> sets_;         // capacity_ * words_
+};
+
+#endif

@@ -1,0 +1,66 @@
+#include "engine/multi_output/single_output_union.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/chart/prime_chart.h"
+#include "engine/multi_output/joint_minimisation.h"
+#include "engine/terms/generation_chain.h"
+
+namespace {
+
+// One output's cover by the program's chain and chart; false when storage
+// is short.
+bool MinimiseByChain(const BoolFunction& f, int64_t workBudget, MultiOutputCover* one) {
+    // The chain marks its terms, never the function.
+    BoolFunction& g = const_cast<BoolFunction&>(f);
+    ImplicantList list;
+    PrimeChart chart;
+    if (!BuildGenerationZero(list, g) || !ReduceChain(list) || !CollectPrimes(chart, list, g) ||
+        !SelectCover(chart, workBudget))
+        return false;
+    int32_t size = 0;
+    for (int32_t r = 0; r < chart.count; ++r) size += chart.selection.Get(r) == 1;
+    if (!one->Reset(f.varCount, 1, size)) return false;
+    for (int32_t r = 0; r < chart.count; ++r) {
+        if (chart.selection.Get(r) != 1) continue;
+        const Implicant* t = chart.RowAt(r)->implicant;
+        one->Add(CubeBits(t), CubeMask(t));
+        one->Serve(one->ProductCount() - 1, 0);
+    }
+    one->SetLowerBound(chart.truncated ? chart.lowerBound : size);
+    return true;
+}
+
+}  // namespace
+
+int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
+                           MultiOutputCover* cover) {
+    int32_t inputs = outputCount > 0 ? outputs[0].varCount : 0;
+    int64_t share = outputCount > 0 ? workBudget / outputCount : workBudget;
+    std::unique_ptr<MultiOutputCover[]> single(new (std::nothrow) MultiOutputCover[outputCount > 0 ? outputCount : 1]);
+    int64_t total = 0;
+    int32_t bound = 0;
+    bool made = single != nullptr;
+    for (int32_t k = 0; k < outputCount && made; ++k) {
+        made = MinimiseJointly(&outputs[k], 1, share, &single[k]) || MinimiseByChain(outputs[k], share, &single[k]);
+        if (!made) break;
+        total += single[k].ProductCount();
+        if (single[k].LowerBound() > bound) bound = single[k].LowerBound();
+    }
+    if (!made || total > INT32_MAX || !cover->Reset(inputs, outputCount, static_cast<int32_t>(total))) {
+        cover->Reset(0, 0, 0);
+        return 0;
+    }
+    for (int32_t k = 0; k < outputCount; ++k) {
+        for (int32_t i = 0; i < single[k].ProductCount(); ++i) {
+            uint32_t bits = single[k].Bits(i), mask = single[k].Mask(i);
+            int32_t p = 0;
+            while (p < cover->ProductCount() && (cover->Bits(p) != bits || cover->Mask(p) != mask)) ++p;
+            if (p == cover->ProductCount()) cover->Add(bits, mask);
+            cover->Serve(p, k);
+        }
+    }
+    cover->SetLowerBound(bound);
+    return 1;
+}
