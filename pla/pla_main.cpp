@@ -1,11 +1,13 @@
 // tarvolin-pla: the PLA companion of the minimiser. It turns one output (or
 // every output) of a PLA file into the answer lines of the program, to be
-// piped into it.
+// piped into it, or minimises the file's outputs itself and writes the
+// result as a PLA.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "pla/conversion_mode.h"
+#include "pla/minimise_mode.h"
 #include "pla/storage_shortage.h"
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 const char kUsage[] =
     "Usage: tarvolin-pla FILE [OUTPUT] [--complement]\n"
     "       tarvolin-pla FILE --all [--complement]\n"
+    "       tarvolin-pla --minimise FILE [OUTPUT] [--complement]\n"
     "\n"
     "Writes output OUTPUT (default 0) of the PLA file FILE as the answer lines of\n"
     "tarvolin, so that it can be piped in:\n"
@@ -29,6 +32,13 @@ const char kUsage[] =
     "                question between them (the report keeps the last)\n"
     "  --complement  ON and OFF swapped, don't-cares kept: the minimised\n"
     "                complement gives the product of sums by De Morgan\n"
+    "  --minimise    no answer lines: the outputs are minimised together, a\n"
+    "                product that serves several counted once, and written as a\n"
+    "                PLA of the same inputs and outputs (.type f, names kept),\n"
+    "                its first line \"# N products, the fewest\" when no cover\n"
+    "                has fewer, else \"# N products, at least M\"; with OUTPUT,\n"
+    "                that output alone, minimised as tarvolin does, as a PLA of\n"
+    "                one output\n"
     "  --help        this text\n"
     "\n"
     "Reads .i (0 to 30 inputs), .o, .p (checked), .type f, fd (the default), fr,\n"
@@ -57,7 +67,7 @@ bool IsDigits(const std::string& text) {
 int main(int argc, char** argv) {
     InstallShortageLine();
     std::string path, output;
-    bool hasPath = false, hasOutput = false, all = false, complement = false;
+    bool hasPath = false, hasOutput = false, all = false, complement = false, minimise = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
@@ -68,6 +78,8 @@ int main(int argc, char** argv) {
             all = true;
         } else if (std::strcmp(arg, "--complement") == 0) {
             complement = true;
+        } else if (std::strcmp(arg, "--minimise") == 0) {
+            minimise = true;
         } else if (arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9') {
             return Fail(std::string("the output '") + arg + "' is negative: outputs are numbered from 0");
         } else if (arg[0] == '-' && arg[1] != '\0') {
@@ -84,7 +96,9 @@ int main(int argc, char** argv) {
     }
     if (!hasPath || path.empty()) return Fail("no PLA file given (see --help)");
     if (all && hasOutput) return Fail("give either an OUTPUT or --all, not both");
+    if (all && minimise) return Fail("--minimise takes every output without --all (see --help)");
     if (hasOutput && !IsDigits(output)) return Fail("the output '" + output + "' is not a number from 0 up");
     const std::string* chosen = hasOutput ? &output : nullptr;
+    if (minimise) return RunMinimiseMode(path, chosen, complement);
     return RunConversionMode(path, chosen, all, complement);
 }

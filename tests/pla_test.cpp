@@ -122,12 +122,13 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
     }
 }
 
-TEST(PlaCompanion, HelpExplainsTheColumnsAndTheValues) {
+TEST(PlaCompanion, HelpExplainsTheColumnsTheValuesAndTheModes) {
     CompanionRun got = Convert("", "--help", "");
     EXPECT_EQ(got.status, 0);
     EXPECT_NE(got.out.find("read as a binary number is\nthe state"), std::string::npos);
     EXPECT_NE(got.out.find("De Morgan"), std::string::npos);
     EXPECT_NE(got.out.find("? (no state: the cube gives nothing)"), std::string::npos);
+    EXPECT_NE(got.out.find("--minimise FILE [OUTPUT]"), std::string::npos);
 }
 
 TEST(PlaCompanion, PipedIntoTheMinimiser) {

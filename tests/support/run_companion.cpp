@@ -8,8 +8,7 @@
 
 #include "tests/support/run_program.h"
 
-CompanionRun RunCompanion(const std::string& pla, const std::string& args, const std::string& prefix,
-                          const std::string& outputTo) {
+CompanionRun RunBesidePla(const std::string& pla, const std::string& command, const std::string& outputTo) {
     char pattern[] = "/tmp/tarvolin-pla-XXXXXX";
     const char* made = mkdtemp(pattern);
     CompanionRun run;
@@ -17,11 +16,15 @@ CompanionRun RunCompanion(const std::string& pla, const std::string& args, const
     std::string dir = made;
     if (!pla.empty()) WriteFileText(dir + "/t.pla", pla);
     std::string out = outputTo.empty() ? "out" : outputTo;
-    std::string command = "cd " + dir + " && " + prefix + " " + TARVOLIN_PLA_BINARY + " " + args + " >" + out + " 2>err";
-    int status = std::system(command.c_str());
+    int status = std::system(("cd " + dir + " && " + command + " >" + out + " 2>err").c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (outputTo.empty()) run.out = ReadFileText(dir + "/out");
     run.err = ReadFileText(dir + "/err");
     std::filesystem::remove_all(dir);
     return run;
+}
+
+CompanionRun RunCompanion(const std::string& pla, const std::string& args, const std::string& prefix,
+                          const std::string& outputTo) {
+    return RunBesidePla(pla, prefix + " " + TARVOLIN_PLA_BINARY + " " + args, outputTo);
 }

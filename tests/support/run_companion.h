@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Runs the built PLA companion in a fresh temporary directory (removed
-// after) and collects what it wrote.
+// Runs the built PLA companion, or another command, in a fresh temporary
+// directory (removed after) and collects what it wrote.
 struct CompanionRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out;  // standard output
@@ -17,5 +17,7 @@ struct CompanionRun {
 // to outputTo (a file of the directory when empty, such as "/dev/full").
 CompanionRun RunCompanion(const std::string& pla, const std::string& args, const std::string& prefix = "",
                           const std::string& outputTo = "");
+// The same for any shell command in place of the companion.
+CompanionRun RunBesidePla(const std::string& pla, const std::string& command, const std::string& outputTo = "");
 
 #endif
