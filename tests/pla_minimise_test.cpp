@@ -220,9 +220,10 @@ TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
     EXPECT_EQ(full.err, "tarvolin-pla: standard output could not be written\n");
 }
 
-// A 30-input file needs a gigabit for each set of states and a 16-input one
-// of many cubes storage for every cube: at each limit the companion ends
-// with the whole result or one line and status 1, never by an abort.
+// A 30-input file needs a gigabit for each set of states, a 16-input one
+// of many cubes storage for every cube, a file of many names a long list:
+// at each limit the companion ends with the whole result or one line and
+// status 1, never by an abort.
 TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
 #ifdef TARVOLIN_SANITIZED
     GTEST_SKIP() << "the address checker needs far more address space than these limits";
@@ -234,12 +235,18 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
         for (int v = 15; v >= 0; --v) cube += (s >> v) & 1u ? '1' : '0';
         many += cube + " " + std::string(200, s % 3 == 0 ? '1' : '0') + "\n";
     }
+    // Three million names in one line: a list of strings too long for the
+    // smaller limits, whose shortage ends the companion through its handler.
+    std::string names = ".i 2\n.o 1\n.ilb";
+    for (int i = 0; i < 3000000; ++i) names += " n" + std::to_string(i);
+    names += "\n01 1\n";
     std::string mixed = ReadFileText(SharedPlaDirectory() + "/t4.pla");  // about 20 MB at its peak
     if (mixed.empty()) mixed = many;
     struct Case { const char* name; const std::string& pla; const char* args; int output; } cases[] = {
         {"30 inputs, answer lines", wide, "t.pla", 0},
         {"30 inputs, minimised", wide, "--minimise t.pla", -1},
         {"60000 cubes, answer lines", many, "t.pla --all", 0},
+        {"three million names", names, "t.pla", 0},
         {"t4, minimised", mixed, "--minimise t.pla", -1},
         {"t4, one output", mixed, "--minimise t.pla 2", 2},
     };
