@@ -84,8 +84,9 @@ struct ReadState {
     const std::string& name;
     PlaFile* pla;
     int line = 0;
-    int inputsLine = 0, cubesLine = 0, inputNamesLine = 0, outputNamesLine = 0;  // where each stood first
-    int64_t declaredCubes = -1;
+    int inputsLine = 0, inputNamesLine = 0, outputNamesLine = 0;  // where each keyword stood, or 0
+    int declaredLine = 0;                                          // the .p line, or 0
+    int64_t declaredCubes = -1;                                    // its count, or -1
     bool ended = false;
 };
 
@@ -129,9 +130,7 @@ PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
         if (error.empty() && n == 0) return Where(r.name, r.line) + ".o 0: the file has no output";
         pla.outputs = static_cast<int32_t>(n);
     } else {
-        int declaredLine = r.cubesLine;
-        if (!(error = Once(r, key, &declaredLine)).empty()) return error;
-        r.cubesLine = declaredLine;
+        if (!(error = Once(r, key, &r.declaredLine)).empty()) return error;
         error = CountOf(r, words, kMaxPlaCubes, "too large, at most " + std::to_string(kMaxPlaCubes) + " cubes are read",
                         &r.declaredCubes);
     }
@@ -256,7 +255,7 @@ PlaError CheckWhole(const ReadState& r) {
     if (pla.inputs < 0) return Where(r.name, r.line) + "no .i line: the number of inputs is missing";
     if (pla.outputs < 0) return Where(r.name, r.line) + "no .o line: the number of outputs is missing";
     if (r.declaredCubes >= 0 && r.declaredCubes != pla.cubes.Count())
-        return Where(r.name, r.cubesLine) + ".p says " + std::to_string(r.declaredCubes) + " cubes, the file has " +
+        return Where(r.name, r.declaredLine) + ".p says " + std::to_string(r.declaredCubes) + " cubes, the file has " +
                std::to_string(pla.cubes.Count());
     return PlaError();
 }
