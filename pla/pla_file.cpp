@@ -1,83 +1,198 @@
 #include "pla/pla_file.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <cstring>
+
+#include "containers/new_array.h"
+#include "engine/terms/bool_function.h"
+#include "pla/storage_shortage.h"
+#include "pla/whole_number.h"
+
+void PlaCubes::Reset(int32_t width) {
+    count_ = capacity_ = 0;
+    width_ = static_cast<size_t>(width);
+    cubes_.reset();
+    values_.reset();
+}
+
+bool PlaCubes::Append(const PlaCube& cube, const char* outputs) {
+    if (count_ == capacity_) {
+        // The first cubes get room for 64; then the room doubles, up to
+        // the most a file may have.
+        int64_t room = capacity_ == 0 ? 64 : 2 * static_cast<int64_t>(capacity_);
+        if (room > kMaxPlaCubes) room = kMaxPlaCubes;
+        if (room <= capacity_) return false;
+        NullOnShortage nullOnShortage;
+        std::unique_ptr<PlaCube[]> cubes = NewArray<PlaCube>(room);
+        std::unique_ptr<char[]> values = NewArray<char>(room * static_cast<int64_t>(width_));
+        if (!cubes || !values) return false;
+        if (count_ > 0) {
+            std::memcpy(cubes.get(), cubes_.get(), sizeof(PlaCube) * static_cast<size_t>(count_));
+            std::memcpy(values.get(), values_.get(), width_ * static_cast<size_t>(count_));
+        }
+        cubes_ = std::move(cubes);
+        values_ = std::move(values);
+        capacity_ = static_cast<int32_t>(room);
+    }
+    cubes_[count_] = cube;
+    if (width_ > 0) std::memcpy(values_.get() + width_ * static_cast<size_t>(count_), outputs, width_);
+    ++count_;
+    return true;
+}
 
 namespace {
 
 std::string Where(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
-// The words of a line, split at blanks.
-std::vector<std::string> Words(const std::string& line) {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Bytes below the space other than the blanks, and DEL.
+bool IsControl(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u < 0x20 && !IsBlank(c)) || u == 0x7f;
+}
+
+// A byte as a message shows it: quoted when printable, else by its code.
+std::string Shown(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) return "'" + std::string(1, c) + "'";
+    return "byte " + std::to_string(u);
+}
+
+// The characters a cube line may hold: the values and the separators.
+bool IsCubeCharacter(char c) { return std::strchr("01-2?~34| \t\r", c) != nullptr && c != '\0'; }
+
+std::vector<std::string> Words(const char* line, size_t length) {
     std::vector<std::string> words;
     size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    while (at < length) {
+        while (at < length && IsBlank(line[at])) ++at;
         size_t start = at;
-        while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
+        while (at < length && !IsBlank(line[at])) ++at;
+        if (at > start) words.emplace_back(line + start, at - start);
     }
     return words;
 }
 
-// A whole decimal number of 0 to 1000000, or -1.
-long Count(const std::string& word) {
-    if (word.empty() || word.size() > 7) return -1;
-    for (char c : word)
-        if (c < '0' || c > '9') return -1;
-    return std::strtol(word.c_str(), nullptr, 10);
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
 }
+
+// What the reader keeps between lines besides the file itself.
+struct ReadState {
+    const std::string& name;
+    PlaFile* pla;
+    int line = 0;
+    int inputsLine = 0, inputNamesLine = 0, outputNamesLine = 0;  // where each keyword stood, or 0
+    int declaredLine = 0;                                          // the .p line, or 0
+    int64_t declaredCubes = -1;                                    // its count, or -1
+    bool ended = false;
+};
 
 bool KnownType(const std::string& t) { return t == "f" || t == "fd" || t == "fr" || t == "fdr" || t == "r" || t == "dr"; }
 
-PlaError ReadKeyword(const std::string& name, int line, const std::vector<std::string>& words, PlaFile* pla,
-                     long* declaredCubes, int* declaredLine, bool* ended) {
-    const std::string& key = words[0];
-    std::string arg = words.size() > 1 ? words[1] : std::string();
-    if (key == ".i" || key == ".o") {
-        long n = Count(arg);
-        if (n < 0) return Where(name, line) + key + " needs a whole number, not '" + arg + "'";
-        if (key == ".i") {
-            if (n > kMaxVarCount)
-                return Where(name, line) + std::to_string(n) + " inputs: at most " + std::to_string(kMaxVarCount) +
-                       " are supported";
-            pla->inputs = static_cast<int32_t>(n);
-        } else {
-            if (n == 0) return Where(name, line) + ".o 0: the file has no output";
-            pla->outputs = static_cast<int32_t>(n);
-            pla->outputsLine = line;
-        }
-    } else if (key == ".p") {
-        *declaredCubes = Count(arg);
-        *declaredLine = line;
-        if (*declaredCubes < 0) return Where(name, line) + ".p needs a whole number, not '" + arg + "'";
-    } else if (key == ".type") {
-        if (!KnownType(arg)) return Where(name, line) + "unknown .type '" + arg + "' (f, fd, fr, fdr, r or dr)";
-        pla->type = arg;
-        pla->typeLine = line;
-    } else if (key == ".e" || key == ".end") {
-        *ended = true;
-    } else if (key == ".mv" || key == ".symbolic" || key == ".symbolic-output" || key == ".kiss" || key == ".pair") {
-        return Where(name, line) + key + ": multiple-valued PLAs are not supported";
-    }
-    // .ilb, .ob (names), .phase and other keywords: nothing to do.
+// A keyword that may stand once: an error when it stood before at *seen.
+PlaError Once(ReadState& r, const std::string& key, int* seen) {
+    if (*seen != 0)
+        return Where(r.name, r.line) + "a second " + key + " line (the first is line " + std::to_string(*seen) + ")";
+    *seen = r.line;
     return PlaError();
 }
 
-PlaError ReadCube(const std::string& name, int line, const std::string& text, PlaFile* pla) {
+// The one whole number after .i, .o or .p, of at most limit.
+PlaError CountOf(ReadState& r, const std::vector<std::string>& words, int64_t limit, const std::string& tooLarge,
+                 int64_t* n) {
+    const std::string& key = words[0];
+    if (words.size() > 2) return Where(r.name, r.line) + "'" + Joined(words) + "': " + key + " takes one whole number";
+    std::string arg = words.size() > 1 ? words[1] : std::string();
+    switch (ReadWholeNumber(arg, limit, n)) {
+    case WholeNumber::kValue: return PlaError();
+    case WholeNumber::kTooLarge: return Where(r.name, r.line) + key + " " + arg + ": " + tooLarge;
+    case WholeNumber::kNotANumber: break;
+    }
+    return Where(r.name, r.line) + key + " needs a whole number, not '" + arg + "'";
+}
+
+PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
+    const std::string& key = words[0];
+    PlaFile& pla = *r.pla;
+    int64_t n = 0;
+    PlaError error;
+    if (key == ".i") {
+        if (!(error = Once(r, key, &r.inputsLine)).empty()) return error;
+        error = CountOf(r, words, kMaxVarCount, "at most " + std::to_string(kMaxVarCount) + " inputs are supported", &n);
+        pla.inputs = static_cast<int32_t>(n);
+    } else if (key == ".o") {
+        if (!(error = Once(r, key, &pla.outputsLine)).empty()) return error;
+        error = CountOf(r, words, kMaxPlaOutputs, "at most " + std::to_string(kMaxPlaOutputs) + " outputs are supported",
+                        &n);
+        if (error.empty() && n == 0) return Where(r.name, r.line) + ".o 0: the file has no output";
+        pla.outputs = static_cast<int32_t>(n);
+    } else {
+        if (!(error = Once(r, key, &r.declaredLine)).empty()) return error;
+        error = CountOf(r, words, kMaxPlaCubes, "too large, at most " + std::to_string(kMaxPlaCubes) + " cubes are read",
+                        &r.declaredCubes);
+    }
+    if (!error.empty()) return error;
+    if (pla.inputs >= 0 && pla.outputs >= 0 && key != ".p") pla.cubes.Reset(pla.outputs);
+    return PlaError();
+}
+
+PlaError ReadNames(ReadState& r, const std::vector<std::string>& words) {
+    bool inputs = words[0] == ".ilb";
+    PlaError error = Once(r, words[0], inputs ? &r.inputNamesLine : &r.outputNamesLine);
+    if (!error.empty()) return error;
+    (inputs ? r.pla->inputNames : r.pla->outputNames).assign(words.begin() + 1, words.end());
+    return PlaError();
+}
+
+PlaError ReadKeyword(ReadState& r, const std::vector<std::string>& words) {
+    const std::string& key = words[0];
+    PlaFile& pla = *r.pla;
+    if (key == ".i" || key == ".o" || key == ".p") return ReadCount(r, words);
+    if (key == ".ilb" || key == ".ob") return ReadNames(r, words);
+    if (key == ".type") {
+        PlaError error = Once(r, key, &pla.typeLine);
+        if (!error.empty()) return error;
+        if (pla.cubes.Count() > 0)
+            return Where(r.name, r.line) + ".type after the cubes: it must come before the first (line " +
+                   std::to_string(pla.cubes.Cube(0).line) + ")";
+        if (words.size() > 2)
+            return Where(r.name, r.line) + "'" + Joined(words) + "': .type takes one of f, fd, fr, fdr, r or dr";
+        std::string arg = words.size() > 1 ? words[1] : std::string();
+        if (!KnownType(arg)) return Where(r.name, r.line) + "unknown .type '" + arg + "' (f, fd, fr, fdr, r or dr)";
+        pla.type = words[1];
+    } else if (key == ".e" || key == ".end") {
+        r.ended = true;
+    } else if (key == ".mv" || key == ".symbolic" || key == ".symbolic-output" || key == ".kiss" || key == ".pair") {
+        return Where(r.name, r.line) + key + ": multiple-valued PLAs are not supported";
+    }
+    // .phase and other keywords: nothing to do.
+    return PlaError();
+}
+
+// The values of a cube line, without its blanks and bars.
+std::string CubeValues(const char* line, size_t length) {
     std::string values;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '|' && c != '\r') values += c;
-    size_t width = static_cast<size_t>(pla->inputs) + static_cast<size_t>(pla->outputs);
+    for (size_t i = 0; i < length; ++i)
+        if (!IsBlank(line[i]) && line[i] != '|') values += line[i];
+    return values;
+}
+
+PlaError ReadCube(ReadState& r, const char* line, size_t length) {
+    PlaFile& pla = *r.pla;
+    std::string values = CubeValues(line, length);
+    size_t width = static_cast<size_t>(pla.inputs) + static_cast<size_t>(pla.outputs);
     if (values.size() != width)
-        return Where(name, line) + "a cube of " + std::to_string(values.size()) + " values; " +
-               std::to_string(pla->inputs) + " inputs and " + std::to_string(pla->outputs) + " outputs make " +
+        return Where(r.name, r.line) + "a cube of " + std::to_string(values.size()) + " values; " +
+               std::to_string(pla.inputs) + " inputs and " + std::to_string(pla.outputs) + " outputs make " +
                std::to_string(width);
     PlaCube cube;
-    cube.line = line;
-    for (int32_t i = 0; i < pla->inputs; ++i) {
+    cube.line = r.line;
+    for (int32_t i = 0; i < pla.inputs; ++i) {
         char c = values[static_cast<size_t>(i)];
-        uint32_t bit = 1u << (pla->inputs - 1 - i);  // the leftmost input is the highest variable
+        uint32_t bit = 1u << (pla.inputs - 1 - i);  // the leftmost input is the highest variable
         if (c == '1')
             cube.ones |= bit;
         else if (c == '-' || c == '2')
@@ -85,139 +200,83 @@ PlaError ReadCube(const std::string& name, int line, const std::string& text, Pl
         else if (c == '?')
             cube.empty = true;
         else if (c != '0')
-            return Where(name, line) + "'" + std::string(1, c) + "' is not an input value (0, 1, - or 2)";
+            return Where(r.name, r.line) + Shown(c) + " is not an input value (0, 1, -, 2 or ?)";
     }
-    cube.outputs = values.substr(static_cast<size_t>(pla->inputs));
-    for (char c : cube.outputs)
-        if (std::string("01234-~").find(c) == std::string::npos)
-            return Where(name, line) + "'" + std::string(1, c) + "' is not an output value (1, 0, -, ~, 2, 3 or 4)";
-    pla->cubes.push_back(cube);
+    const char* outputs = values.c_str() + pla.inputs;
+    for (int32_t k = 0; k < pla.outputs; ++k)
+        if (std::strchr("01234-~", outputs[k]) == nullptr || outputs[k] == '\0')
+            return Where(r.name, r.line) + Shown(outputs[k]) + " is not an output value (1, 0, -, ~, 2, 3 or 4)";
+    if (pla.cubes.Count() == kMaxPlaCubes)
+        return Where(r.name, r.line) + "more than " + std::to_string(kMaxPlaCubes) + " cubes: no more are read";
+    if (!pla.cubes.Append(cube, outputs))
+        return r.name + ": not enough memory for " + std::to_string(pla.cubes.Count() + 1) + " cubes";
+    return PlaError();
+}
+
+// A line that is neither a keyword nor a comment: a cube once .i and .o
+// are known; before that a title, unless it could be a cube.
+PlaError ReadOtherLine(ReadState& r, const char* line, size_t length) {
+    const PlaFile& pla = *r.pla;
+    if (pla.inputs >= 0 && pla.outputs >= 0) return ReadCube(r, line, length);
+    for (size_t i = 0; i < length; ++i)
+        if (!IsCubeCharacter(line[i])) return PlaError();
+    return Where(r.name, r.line) + "a cube before the " + (pla.inputs < 0 ? ".i" : ".o") +
+           " line: its width is not known";
+}
+
+// The message on a control character in a line: a cube's counts its real
+// values, so that a reader sees which of them is missing.
+PlaError ControlCharacter(const ReadState& r, const char* line, size_t length, char c, bool keyword) {
+    std::string where = Where(r.name, r.line) + Shown(c) + " (a control character) in ";
+    if (keyword) return where + "a keyword line";
+    if (r.pla->inputs < 0 || r.pla->outputs < 0) return where + "a line before .i and .o";
+    size_t count = 0;
+    for (char v : CubeValues(line, length)) count += IsControl(v) ? 0 : 1;
+    return where + "a cube of " + std::to_string(count) + " values";
+}
+
+// One line without its line end.
+PlaError ReadLine(ReadState& r, const char* line, size_t length) {
+    const char* comment = static_cast<const char*>(std::memchr(line, '#', length));
+    if (comment != nullptr) length = static_cast<size_t>(comment - line);
+    size_t start = 0;
+    while (start < length && IsBlank(line[start])) ++start;
+    if (start == length) return PlaError();
+    bool keyword = line[start] == '.';
+    for (size_t i = 0; i < length; ++i)
+        if (IsControl(line[i])) return ControlCharacter(r, line, length, line[i], keyword);
+    if (keyword) return ReadKeyword(r, Words(line, length));
+    return ReadOtherLine(r, line, length);
+}
+
+// The checks that need the whole file.
+PlaError CheckWhole(const ReadState& r) {
+    const PlaFile& pla = *r.pla;
+    if (pla.inputs < 0) return Where(r.name, r.line) + "no .i line: the number of inputs is missing";
+    if (pla.outputs < 0) return Where(r.name, r.line) + "no .o line: the number of outputs is missing";
+    if (r.declaredCubes >= 0 && r.declaredCubes != pla.cubes.Count())
+        return Where(r.name, r.declaredLine) + ".p says " + std::to_string(r.declaredCubes) + " cubes, the file has " +
+               std::to_string(pla.cubes.Count());
     return PlaError();
 }
 
 }  // namespace
+
+PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla) {
+    *pla = PlaFile();
+    ReadState r{name, pla};
+    size_t at = 0;
+    while (at < length && !r.ended) {
+        const char* end = static_cast<const char*>(std::memchr(text + at, '\n', length - at));
+        size_t lineLength = end != nullptr ? static_cast<size_t>(end - (text + at)) : length - at;
+        ++r.line;
+        PlaError error = ReadLine(r, text + at, lineLength);
+        if (!error.empty()) return error;
+        at += lineLength + 1;
+    }
+    return CheckWhole(r);
+}
 
 PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla) {
-    *pla = PlaFile();
-    long declaredCubes = -1;
-    int declaredLine = 0;
-    bool ended = false;
-    int line = 0;
-    size_t at = 0;
-    while (at < text.size() && !ended) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string content = text.substr(at, end - at);
-        at = end + 1;
-        ++line;
-        size_t comment = content.find('#');
-        if (comment != std::string::npos) content.erase(comment);
-        std::vector<std::string> words = Words(content);
-        if (words.empty()) continue;
-        PlaError error;
-        if (words[0][0] == '.')
-            error = ReadKeyword(name, line, words, pla, &declaredCubes, &declaredLine, &ended);
-        else if (pla->inputs >= 0 && pla->outputs >= 0)
-            error = ReadCube(name, line, content, pla);
-        // A line before .i and .o is a title or the like: passed over.
-        if (!error.empty()) return error;
-    }
-    if (pla->inputs < 0) return Where(name, line) + "no .i line: the number of inputs is missing";
-    if (pla->outputs < 0) return Where(name, line) + "no .o line: the number of outputs is missing";
-    if (declaredCubes >= 0 && declaredCubes != static_cast<long>(pla->cubes.size()))
-        return Where(name, declaredLine) + ".p says " + std::to_string(declaredCubes) + " cubes, the file has " +
-               std::to_string(pla->cubes.size());
-    return PlaError();
-}
-
-namespace {
-
-enum Role { kNone, kOn, kDc, kOff };
-
-// The set a cube's output value puts its states in, for the type.
-Role RoleOf(const std::string& type, char value) {
-    bool f = type.find('f') != std::string::npos, d = type.find('d') != std::string::npos,
-         r = type.find('r') != std::string::npos;
-    if ((value == '1' || value == '4') && f) return kOn;
-    if ((value == '0' || value == '3') && r) return kOff;
-    if ((value == '-' || value == '2') && d) return kDc;
-    return kNone;  // '~', or a set the type does not give
-}
-
-// Calls visit(s) for every state of the cube.
-template <typename Visit>
-void ForEachState(const PlaCube& cube, Visit&& visit) {
-    if (cube.empty) return;
-    uint32_t sub = 0;
-    do {
-        visit(cube.ones | sub);
-        sub = (sub - cube.dashes) & cube.dashes;
-    } while (sub != 0);
-}
-
-// The line of the cube that made state s of output k both ON and OFF: the
-// first that covers it after one of the other set did.
-int ConflictLine(const PlaFile& pla, int32_t k, int32_t s) {
-    bool seenOn = false, seenOff = false;
-    for (const PlaCube& cube : pla.cubes) {
-        Role role = RoleOf(pla.type, cube.outputs[static_cast<size_t>(k)]);
-        if (role != kOn && role != kOff) continue;
-        if (cube.empty || (static_cast<uint32_t>(s) & ~cube.dashes) != cube.ones) continue;
-        (role == kOn ? seenOn : seenOff) = true;
-        if (seenOn && seenOff) return cube.line;
-    }
-    return 0;
-}
-
-}  // namespace
-
-PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bool complement, BoolFunction* f) {
-    if (k < 0 || k >= pla.outputs)
-        return Where(name, pla.outputsLine) + "output " + std::to_string(k) + " out of range: the file has " +
-               std::to_string(pla.outputs) + " output" + (pla.outputs == 1 ? "" : "s") + " (0 to " +
-               std::to_string(pla.outputs - 1) + ")";
-    f->varCount = pla.inputs;
-    f->stateCount = PowerOfTwo(pla.inputs);
-    BitArray sets[4];  // by Role: the states each set of cubes gives
-    for (int role = kOn; role <= kOff; ++role) {
-        if (!sets[role].Create(f->stateCount)) return name + ": not enough memory for " + std::to_string(f->stateCount) + " states";
-        sets[role].Fill(0);
-    }
-    for (const PlaCube& cube : pla.cubes) {
-        Role role = RoleOf(pla.type, cube.outputs[static_cast<size_t>(k)]);
-        if (role == kNone) continue;
-        BitArray& set = sets[role];
-        ForEachState(cube, [&set](uint32_t s) { set.Set(static_cast<int32_t>(s)); });
-    }
-    const std::string& t = pla.type;
-    bool givesOn = t.find('f') != std::string::npos;
-    if (!f->values.Create(f->stateCount) || !f->careMask.Create(f->stateCount)) {
-        ReleaseFunction(f);
-        return name + ": not enough memory for " + std::to_string(f->stateCount) + " states";
-    }
-    int32_t conflict = -1;
-    for (int32_t s = 0; s < f->stateCount; ++s) {
-        bool on = sets[kOn].Get(s) == 1, dc = sets[kDc].Get(s) == 1, off = sets[kOff].Get(s) == 1;
-        // Which set an unlisted state belongs to: OFF when the type gives
-        // the ON-set (f, fd, fdr), else ON (r, dr); fr lists both ON and
-        // OFF, so the rest is don't-care. A DC cube outweighs the others.
-        if (dc) {
-            on = off = false;
-        } else if (!on && !off) {
-            if (t == "fr")
-                dc = true;
-            else if (givesOn)
-                off = true;
-            else
-                on = true;
-        }
-        if (on && off && conflict < 0) conflict = s;
-        if (complement) std::swap(on, off);
-        f->values.Put(s, on ? 1 : 0);
-        f->careMask.Put(s, dc ? 0 : 1);
-    }
-    if (conflict < 0) return PlaError();
-    ReleaseFunction(f);
-    return Where(name, ConflictLine(pla, k, conflict)) + "state " + std::to_string(conflict) + " of output " +
-           std::to_string(k) + " is both ON and OFF";
+    return ReadPla(name, text.data(), text.size(), pla);
 }

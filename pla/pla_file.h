@@ -1,24 +1,54 @@
 #ifndef TARVOLIN_PLA_PLA_FILE_H
 #define TARVOLIN_PLA_PLA_FILE_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/terms/bool_function.h"
-
 // A two-level PLA file as the logic-synthesis field writes it: .i (inputs),
 // .o (outputs), .type (which of the ON, DC and OFF sets the cubes give),
-// and one cube per line, its input part (one of 0, 1, - per input, the
-// leftmost for the highest variable) and its output part (one value per
-// output). Names (.ilb, .ob), comments (#) and unknown keywords are passed
-// over, as are lines before .i and .o.
+// .ilb and .ob (the names of the inputs and of the outputs), .p (the number
+// of cubes), and one cube per line, its input part (one of 0, 1, -, 2 or ?
+// per input, the leftmost for the highest variable) and its output part
+// (one value per output), up to .e. Comments (#) and unknown keywords are
+// passed over, as is a title line before .i and .o that could not be a cube.
+
+// The most cubes a file may have: every cube is kept in memory (16 bytes
+// and one per output), and ten million make a file of hundreds of megabytes.
+constexpr int64_t kMaxPlaCubes = 10000000;
+// The most outputs a file may have: a cube line holds a value for each.
+constexpr int64_t kMaxPlaOutputs = 1000000;
+
 struct PlaCube {
-    uint32_t ones = 0;   // inputs that must be 1 (bit v for variable v)
-    uint32_t dashes = 0; // inputs that may be either
-    bool empty = false;  // an input part that covers no state ('?')
-    std::string outputs; // one value per output, as written
-    int line = 0;        // where it stands in the file
+    uint32_t ones = 0;    // inputs that must be 1 (bit v for variable v)
+    uint32_t dashes = 0;  // inputs that may be either
+    bool empty = false;   // an input part that covers no state ('?')
+    int32_t line = 0;     // where it stands in the file
+};
+
+// The cubes of a file in file order, each with its output part, in storage
+// taken with nothrow new that doubles as it fills. Owns its storage.
+class PlaCubes {
+public:
+    int32_t Count() const { return count_; }
+    const PlaCube& Cube(int32_t i) const { return cubes_[i]; }
+    // The output part of cube i: one value per output, as written.
+    const char* Outputs(int32_t i) const { return values_.get() + static_cast<size_t>(i) * width_; }
+
+    // Empties the store for cubes of the given number of output values.
+    void Reset(int32_t width);
+    // Appends a cube and its width output values; false when storage is
+    // short (the store is then as it was).
+    bool Append(const PlaCube& cube, const char* outputs);
+
+private:
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+    size_t width_ = 0;                  // output values per cube
+    std::unique_ptr<PlaCube[]> cubes_;  // capacity_ cubes
+    std::unique_ptr<char[]> values_;    // capacity_ * width_ output values
 };
 
 struct PlaFile {
@@ -27,20 +57,27 @@ struct PlaFile {
     std::string type = "fd";
     int typeLine = 0;
     int outputsLine = 0;
-    std::vector<PlaCube> cubes;
+    std::vector<std::string> inputNames;   // .ilb, leftmost input first; empty when the file names none
+    std::vector<std::string> outputNames;  // .ob, output 0 first; empty when the file names none
+    PlaCubes cubes;
 };
 
 // The outcome of reading or expanding: empty when all went well, else one
 // line saying what is wrong and where ("FILE:LINE: ...").
 using PlaError = std::string;
 
-// Reads a PLA from its text; name is the file name used in messages.
+// Reads a PLA from its text; name is the file name used in messages. A
+// file that could be read in more than one way is an error: a second .i,
+// .o, .p or .type line, a .type after the first cube, a cube before .i or
+// .o, a keyword with more words than it takes, a control character in a
+// line, a second .ilb or .ob. Names are kept as given, also when there are more or fewer than
+// inputs or outputs (files of the field have such lines). *pla is replaced;
+// after an error it holds what was read up to the line named.
+PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla);
 PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla);
 
-// Builds the single-output function of output k: ON, DC and OFF states as
-// the type gives them (with complement, ON and OFF swapped). A state that
-// would be both ON and OFF is an error. f must be empty; on success it holds
-// the function (release it with ReleaseFunction); on failure it is released.
-PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bool complement, BoolFunction* f);
+// The expansion of the outputs into single-output functions, for the
+// callers that read and expand in one place.
+#include "pla/function_expansion.h"
 
 #endif

@@ -1,19 +1,21 @@
-// tarvolin-pla: turns one output (or every output) of a PLA file into the
-// answer lines of the minimiser, to be piped into it.
+// tarvolin-pla: the PLA companion of the minimiser. It turns one output (or
+// every output) of a PLA file into the answer lines of the program, to be
+// piped into it, or minimises the file's outputs itself and writes the
+// result as a PLA.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "pla/answer_lines.h"
-#include "pla/pla_file.h"
+#include "pla/conversion_mode.h"
+#include "pla/minimise_mode.h"
+#include "pla/storage_shortage.h"
 
 namespace {
 
 const char kUsage[] =
     "Usage: tarvolin-pla FILE [OUTPUT] [--complement]\n"
     "       tarvolin-pla FILE --all [--complement]\n"
+    "       tarvolin-pla --minimise FILE [OUTPUT] [--complement]\n"
     "\n"
     "Writes output OUTPUT (default 0) of the PLA file FILE as the answer lines of\n"
     "tarvolin, so that it can be piped in:\n"
@@ -30,77 +32,73 @@ const char kUsage[] =
     "                question between them (the report keeps the last)\n"
     "  --complement  ON and OFF swapped, don't-cares kept: the minimised\n"
     "                complement gives the product of sums by De Morgan\n"
+    "  --minimise    no answer lines: the outputs are minimised together, a\n"
+    "                product that serves several counted once, and written as a\n"
+    "                PLA of the same inputs and outputs (.type f, names kept),\n"
+    "                its first line \"# N products, the fewest\" when no cover\n"
+    "                has fewer, else \"# N products, at least M\"; with OUTPUT,\n"
+    "                that output alone, minimised as tarvolin does, as a PLA of\n"
+    "                one output\n"
     "  --help        this text\n"
     "\n"
     "Reads .i (0 to 30 inputs), .o, .p (checked), .type f, fd (the default), fr,\n"
-    "fdr, r or dr, .e, # comments, and one cube per line: inputs 0, 1, - (or 2),\n"
-    "outputs 1 or 4 (ON), 0 or 3 (OFF), - or 2 (don't-care), ~ (nothing). A state\n"
-    "that is both ON and OFF is an error. Errors go to standard error with the\n"
-    "file name and line, with status 1, and nothing to standard output.\n";
+    "fdr, r or dr, .ilb and .ob (names), .e, # comments, and one cube per line:\n"
+    "inputs 0, 1, - (or 2), ? (no state: the cube gives nothing), outputs 1 or 4\n"
+    "(ON), 0 or 3 (OFF), - or 2 (don't-care), ~ (nothing). A state that is both\n"
+    "ON and OFF is an error, as is a file that could be read two ways (a second\n"
+    ".i, a cube before .o, ...). Errors go to standard error with the file name\n"
+    "and line, with status 1, and nothing to standard output; so does running\n"
+    "out of memory.\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tarvolin-pla: %s\n", message.c_str());
     return 1;
 }
 
+bool IsDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallShortageLine();
     std::string path, output;
-    bool all = false, complement = false;
+    bool hasPath = false, hasOutput = false, all = false, complement = false, minimise = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0) {
             std::fputs(kUsage, stdout);
-            return 0;
+            return std::fflush(stdout) == 0 ? 0 : 1;
         }
-        if (std::strcmp(argv[i], "--all") == 0) {
+        if (std::strcmp(arg, "--all") == 0) {
             all = true;
-        } else if (std::strcmp(argv[i], "--complement") == 0) {
+        } else if (std::strcmp(arg, "--complement") == 0) {
             complement = true;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            return Fail(std::string("unknown option ") + argv[i] + " (see --help)");
-        } else if (path.empty()) {
-            path = argv[i];
-        } else if (output.empty()) {
-            output = argv[i];
+        } else if (std::strcmp(arg, "--minimise") == 0) {
+            minimise = true;
+        } else if (arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9') {
+            return Fail(std::string("the output '") + arg + "' is negative: outputs are numbered from 0");
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            return Fail(std::string("unknown option ") + arg + " (see --help)");
+        } else if (!hasPath) {
+            path = arg;
+            hasPath = true;
+        } else if (!hasOutput) {
+            output = arg;
+            hasOutput = true;
         } else {
             return Fail("too many arguments (see --help)");
         }
     }
-    if (path.empty()) return Fail("no PLA file given (see --help)");
-    if (all && !output.empty()) return Fail("give either an OUTPUT or --all, not both");
-    int32_t first = 0;
-    if (!output.empty()) {
-        char* end = nullptr;
-        long k = std::strtol(output.c_str(), &end, 10);
-        if (*end != '\0' || k < 0 || k > 1000000) return Fail("the output '" + output + "' is not a number from 0 up");
-        first = static_cast<int32_t>(k);
-    }
-
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) return Fail(path + ": cannot read the file");
-    PlaFile pla;
-    PlaError error = ReadPla(path, text.str(), &pla);
-    if (!error.empty()) return Fail(error);
-    int32_t last = all ? pla.outputs - 1 : first;
-
-    // Every function is checked before anything is written, so that a bad
-    // file writes nothing to standard output.
-    for (int32_t k = first; k <= last; ++k) {
-        BoolFunction f;
-        error = ExpandOutput(path, pla, k, complement, &f);
-        if (!error.empty()) return Fail(error);
-        ReleaseFunction(&f);
-    }
-    for (int32_t k = first; k <= last; ++k) {
-        BoolFunction f;
-        error = ExpandOutput(path, pla, k, complement, &f);
-        if (!error.empty()) return Fail(error);
-        WriteAnswerLines(f, k < last, stdout);
-        ReleaseFunction(&f);
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("standard output could not be written");
-    return 0;
+    if (!hasPath || path.empty()) return Fail("no PLA file given (see --help)");
+    if (all && hasOutput) return Fail("give either an OUTPUT or --all, not both");
+    if (all && minimise) return Fail("--minimise takes every output without --all (see --help)");
+    if (hasOutput && !IsDigits(output)) return Fail("the output '" + output + "' is not a number from 0 up");
+    const std::string* chosen = hasOutput ? &output : nullptr;
+    if (minimise) return RunMinimiseMode(path, chosen, complement);
+    return RunConversionMode(path, chosen, all, complement);
 }

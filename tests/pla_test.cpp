@@ -9,29 +9,17 @@
 #include <filesystem>
 #include <string>
 
+using namespace std::string_literals;
+
+#include "tests/support/run_companion.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-struct Converted {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs tarvolin-pla on the PLA text (written to FILE.pla in a fresh
-// directory, named in messages as "t.pla") with the given arguments.
-Converted Convert(const std::string& pla, const std::string& args, const std::string& file = "t.pla") {
-    char pattern[] = "/tmp/tarvolin-pla-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    if (!pla.empty()) WriteFileText(dir + "/t.pla", pla);
-    std::string command = "cd " + dir + " && " + TARVOLIN_PLA_BINARY + " " + file + " " + args + " >out 2>err";
-    Converted c;
-    int status = std::system(command.c_str());
-    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.out = ReadFileText(dir + "/out");
-    c.err = ReadFileText(dir + "/err");
-    std::filesystem::remove_all(dir);
-    return c;
+// Runs tarvolin-pla on the PLA text, written as t.pla, with the file name
+// and the arguments given.
+CompanionRun Convert(const std::string& pla, const std::string& args, const std::string& file = "t.pla") {
+    return RunCompanion(pla, file + " " + args);
 }
 
 // Answer lines for the outputs given as one character per state.
@@ -57,61 +45,96 @@ TEST(PlaCompanion, AnswerLinesOfEachType) {
         {"input 2 is a dash, comments and names pass", "# test\n.i 2 # two\n.o 1\n.ilb a b\n.ob y\n.p 1\n2 1 1\n.e\n",
          "", Lines(2, "0101")},
         {"a title before .i", "title\n.i 1\n.o 1\n1 1\n", "", Lines(1, "01")},
+        {"? in an input part covers no state", ".i 2\n.o 1\n?1 1\n11 1\n", "", Lines(2, "0001")},
+        {"fewer output names than outputs, as in the field", ".i 1\n.o 2\n.ob y\n1 11\n", "1", Lines(1, "01")},
+        {"CRLF line ends", ".i 1\r\n.o 1\r\n1 1\r\n", "", Lines(1, "01")},
+        {"nothing is read after .e", ".i 1\n.o 1\n1 1\n.e\n.i 5\n0 0\n", "", Lines(1, "01")},
         {"no inputs", ".i 0\n.o 1\n 1\n", "", Lines(0, "1")},
         {"--all: every output, a between them", ".i 1\n.o 3\n1 100\n0 011\n", "--all",
          Lines(1, "01", "n\na\n") + Lines(1, "10", "n\na\n") + Lines(1, "10")},
     };
     for (const auto& c : cases) {
-        Converted got = Convert(c.pla, c.args);
+        CompanionRun got = Convert(c.pla, c.args);
         EXPECT_EQ(got.status, 0) << c.name << ": " << got.err;
         EXPECT_EQ(got.out, c.lines) << c.name;
         EXPECT_EQ(got.err, "") << c.name;
     }
 }
 
+// Each bad file, and each file that could be read in more than one way,
+// gets one line that says what is wrong and where, status 1 and no answers.
 TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
-    struct Case { const char* name; std::string pla; std::string args; std::string message; } cases[] = {
-        {"unreadable file", "", "", "tarvolin-pla: t.pla: cannot read the file\n"},
-        {"missing .i", ".o 1\n1 1\n", "", "tarvolin-pla: t.pla:2: no .i line: the number of inputs is missing\n"},
-        {"missing .o", ".i 1\n1 1\n", "", "tarvolin-pla: t.pla:2: no .o line: the number of outputs is missing\n"},
-        {"more than 30 inputs", ".i 31\n.o 1\n", "", "tarvolin-pla: t.pla:1: 31 inputs: at most 30 are supported\n"},
-        {"cube of the wrong width", ".i 2\n.o 1\n01 1\n011 1\n", "",
-         "tarvolin-pla: t.pla:4: a cube of 4 values; 2 inputs and 1 outputs make 3\n"},
-        {"output out of range", ".i 1\n.o 2\n1 11\n", "2",
-         "tarvolin-pla: t.pla:2: output 2 out of range: the file has 2 outputs (0 to 1)\n"},
-        {"unknown input value", ".i 2\n.o 1\n0x 1\n", "", "tarvolin-pla: t.pla:3: 'x' is not an input value (0, 1, - or 2)\n"},
-        {"unknown output value", ".i 2\n.o 1\n01 5\n", "",
-         "tarvolin-pla: t.pla:3: '5' is not an output value (1, 0, -, ~, 2, 3 or 4)\n"},
-        {"unknown type", ".i 1\n.o 1\n.type fx\n", "", "tarvolin-pla: t.pla:3: unknown .type 'fx' (f, fd, fr, fdr, r or dr)\n"},
-        {".p differs", ".i 1\n.o 1\n.p 2\n1 1\n", "", "tarvolin-pla: t.pla:3: .p says 2 cubes, the file has 1\n"},
-        {"ON and OFF at once", ".i 2\n.o 1\n.type fr\n0- 1\n-1 0\n", "",
-         "tarvolin-pla: t.pla:5: state 1 of output 0 is both ON and OFF\n"},
+    struct Case { const char* name; std::string pla; std::string args; std::string message; std::string file = "t.pla"; } cases[] = {
+        {"unreadable file", "", "", "t.pla: cannot read the file (No such file or directory)"},
+        {"a directory", "", "", ".: is a directory", "."},
+        {"missing .i", ".o 1\n", "", "t.pla:1: no .i line: the number of inputs is missing"},
+        {"missing .o", ".i 1\n", "", "t.pla:1: no .o line: the number of outputs is missing"},
+        {"more than 30 inputs", ".i 31\n.o 1\n", "", "t.pla:1: .i 31: at most 30 inputs are supported"},
+        {"inputs past any integer", ".i 99999999999999999999\n.o 1\n", "",
+         "t.pla:1: .i 99999999999999999999: at most 30 inputs are supported"},
+        {"outputs too many", ".i 1\n.o 2000000\n", "", "t.pla:2: .o 2000000: at most 1000000 outputs are supported"},
+        {"no outputs", ".i 1\n.o 0\n", "", "t.pla:2: .o 0: the file has no output"},
+        {".o without its number", ".i 1\n.o\n", "", "t.pla:2: .o needs a whole number, not ''"},
+        {".i with a sign", ".i +2\n.o 1\n", "", "t.pla:1: .i needs a whole number, not '+2'"},
+        {".i 2 3", ".i 2 3\n.o 1\n01 1\n", "", "t.pla:1: '.i 2 3': .i takes one whole number"},
+        {".p 4 cubes", ".i 2\n.o 1\n.p 4 cubes\n", "", "t.pla:3: '.p 4 cubes': .p takes one whole number"},
+        {".type fd fr", ".i 2\n.o 1\n.type fd fr\n", "", "t.pla:3: '.type fd fr': .type takes one of f, fd, fr, fdr, r or dr"},
+        {"a second .i after cubes", ".i 2\n.o 1\n01 1\n.i 3\n001 1\n", "", "t.pla:4: a second .i line (the first is line 1)"},
+        {"a second .o after cubes", ".i 2\n.o 1\n01 1\n.o 2\n", "", "t.pla:4: a second .o line (the first is line 2)"},
+        {"a second .o before cubes", ".i 2\n.o 1\n.o 1\n", "", "t.pla:3: a second .o line (the first is line 2)"},
+        {"a second .p", ".i 1\n.o 1\n.p 1\n1 1\n.p 1\n", "", "t.pla:5: a second .p line (the first is line 3)"},
+        {"a second .ob", ".i 1\n.o 1\n.ob y\n.ob z\n", "", "t.pla:4: a second .ob line (the first is line 3)"},
+        {".type after cubes", ".i 1\n.o 1\n1 1\n.type fr\n", "",
+         "t.pla:4: .type after the cubes: it must come before the first (line 3)"},
+        {"a cube before .o", ".i 2\n01 1\n.o 1\n11 1\n", "", "t.pla:2: a cube before the .o line: its width is not known"},
+        {"a cube before .i", "# f\n01 1\n.i 2\n.o 1\n", "", "t.pla:2: a cube before the .i line: its width is not known"},
+        {"cube of the wrong width", ".i 2\n.o 1\n01 1\n011 1\n", "", "t.pla:4: a cube of 4 values; 2 inputs and 1 outputs make 3"},
+        {"a NUL in a cube", ".i 2\n.o 1\n0\0" "1 1\n"s, "", "t.pla:3: byte 0 (a control character) in a cube of 3 values"},
+        {"a vertical tab in a cube", ".i 2\n.o 1\n01\v1\n", "", "t.pla:3: byte 11 (a control character) in a cube of 3 values"},
+        {"an escape in a cube", ".i 2\n.o 1\n0\x1b" "11\n", "", "t.pla:3: byte 27 (a control character) in a cube of 3 values"},
+        {"a form feed in a keyword", ".i\f2\n.o 1\n", "", "t.pla:1: byte 12 (a control character) in a keyword line"},
+        {"a NUL before .i", "x\0\n.i 1\n.o 1\n"s, "", "t.pla:1: byte 0 (a control character) in a line before .i and .o"},
+        {".p too large", ".i 2\n.o 1\n.p 99999999\n01 1\n", "", "t.pla:3: .p 99999999: too large, at most 10000000 cubes are read"},
+        {".p differs", ".i 1\n.o 1\n.p 2\n1 1\n", "", "t.pla:3: .p says 2 cubes, the file has 1"},
+        {"unknown input value", ".i 2\n.o 1\n0x 1\n", "", "t.pla:3: 'x' is not an input value (0, 1, -, 2 or ?)"},
+        {"a byte past ASCII", ".i 2\n.o 1\n0\xc3 1\n", "", "t.pla:3: byte 195 is not an input value (0, 1, -, 2 or ?)"},
+        {"unknown output value", ".i 2\n.o 1\n01 5\n", "", "t.pla:3: '5' is not an output value (1, 0, -, ~, 2, 3 or 4)"},
+        {"unknown type", ".i 1\n.o 1\n.type fx\n", "", "t.pla:3: unknown .type 'fx' (f, fd, fr, fdr, r or dr)"},
+        {"ON and OFF at once", ".i 2\n.o 1\n.type fr\n0- 1\n-1 0\n", "", "t.pla:5: state 1 of output 0 is both ON and OFF"},
         {"a conflict in a later output writes nothing either", ".i 1\n.o 2\n.type fr\n1 11\n- 10\n", "--all",
-         "tarvolin-pla: t.pla:5: state 1 of output 1 is both ON and OFF\n"},
-        {"multiple-valued", ".i 1\n.o 1\n.mv 3 1 2 2\n", "", "tarvolin-pla: t.pla:3: .mv: multiple-valued PLAs are not supported\n"},
-        {"output and --all", ".i 1\n.o 1\n", "0 --all", "tarvolin-pla: give either an OUTPUT or --all, not both\n"},
-        {"unknown option", ".i 1\n.o 1\n", "--fast", "tarvolin-pla: unknown option --fast (see --help)\n"},
-        {"output not a number", ".i 1\n.o 1\n", "one", "tarvolin-pla: the output 'one' is not a number from 0 up\n"},
+         "t.pla:5: state 1 of output 1 is both ON and OFF"},
+        {"multiple-valued", ".i 1\n.o 1\n.mv 3 1 2 2\n", "", "t.pla:3: .mv: multiple-valued PLAs are not supported"},
+        {"output out of range", ".i 1\n.o 2\n1 11\n", "2", "t.pla:2: output 2 out of range: the file has 2 outputs (0 to 1)"},
+        {"output far out of range", ".i 1\n.o 1\n1 1\n", "2000000", "t.pla:2: output 2000000 out of range: the file has 1 output (0 to 0)"},
+        {"output past any integer", ".i 1\n.o 1\n1 1\n", "99999999999999999999",
+         "t.pla:2: output 99999999999999999999 out of range: the file has 1 output (0 to 0)"},
+        {"a negative output", ".i 1\n.o 1\n", "-1", "the output '-1' is negative: outputs are numbered from 0"},
+        {"an empty output", ".i 1\n.o 1\n1 1\n", "''", "the output '' is not a number from 0 up"},
+        {"output not a number", ".i 1\n.o 1\n", "one", "the output 'one' is not a number from 0 up"},
+        {"output and --all", ".i 1\n.o 1\n", "0 --all", "give either an OUTPUT or --all, not both"},
+        {"unknown option", ".i 1\n.o 1\n", "--fast", "unknown option --fast (see --help)"},
     };
     for (const auto& c : cases) {
-        Converted got = Convert(c.pla, c.args);
+        CompanionRun got = Convert(c.pla, c.args, c.file);
         EXPECT_EQ(got.status, 1) << c.name;
-        EXPECT_EQ(got.err, c.message) << c.name;
+        EXPECT_EQ(got.err, "tarvolin-pla: " + c.message + "\n") << c.name;
         EXPECT_EQ(got.out, "") << c.name;
     }
 }
 
-TEST(PlaCompanion, HelpExplainsTheColumnsAndTheComplement) {
-    Converted got = Convert("", "--help", "");
+TEST(PlaCompanion, HelpExplainsTheColumnsTheValuesAndTheModes) {
+    CompanionRun got = Convert("", "--help", "");
     EXPECT_EQ(got.status, 0);
     EXPECT_NE(got.out.find("read as a binary number is\nthe state"), std::string::npos);
     EXPECT_NE(got.out.find("De Morgan"), std::string::npos);
+    EXPECT_NE(got.out.find("? (no state: the cube gives nothing)"), std::string::npos);
+    EXPECT_NE(got.out.find("--minimise FILE [OUTPUT]"), std::string::npos);
 }
 
 TEST(PlaCompanion, PipedIntoTheMinimiser) {
     // f = a XOR b over four inputs d c b a, with d don't-care where c is 1.
     const std::string pla = ".i 4\n.o 1\n.type fd\n--01 1\n--10 1\n-1-- -\n.e\n";
-    Converted lines = Convert(pla, "0");
+    CompanionRun lines = Convert(pla, "0");
     ASSERT_EQ(lines.status, 0);
     ProgramRun run = RunProgram(lines.out);
     EXPECT_EQ(run.status, 0);

@@ -1,0 +1,34 @@
+#ifndef TARVOLIN_PLA_FUNCTION_EXPANSION_H
+#define TARVOLIN_PLA_FUNCTION_EXPANSION_H
+
+#include <cstdint>
+#include <string>
+
+#include "containers/bit_array.h"
+#include "engine/terms/bool_function.h"
+#include "pla/pla_file.h"
+
+// The single-output functions of a PLA's outputs, state by state.
+
+// The states each kind of cube gives one output: storage that several
+// expansions of the same file may share. Owns its arrays.
+struct ExpansionScratch {
+    BitArray on, dc, off;
+};
+
+// Builds the single-output function of output k: ON, DC and OFF states as
+// the type gives them (with complement, ON and OFF swapped). A state that
+// would be both ON and OFF is an error. f must be empty or hold the arrays
+// of an earlier expansion of the same file, which are then reused; scratch,
+// when given, is kept for the next call (else the call takes its own). On
+// success f holds the function (release it with ReleaseFunction); on
+// failure, a conflict or storage that is short, f is released.
+PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bool complement, BoolFunction* f,
+                      ExpansionScratch* scratch = nullptr);
+
+// The output a command line names, written as decimal digits (checked by
+// the caller): *k when the file has it, else the message that it is out
+// of range, at the file's .o line.
+PlaError ChooseOutput(const std::string& name, const PlaFile& pla, const std::string& written, int32_t* k);
+
+#endif

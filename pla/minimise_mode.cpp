@@ -1,0 +1,66 @@
+#include "pla/minimise_mode.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "containers/new_array.h"
+#include "engine/multi_output/multi_output_cover.h"
+#include "pla/function_expansion.h"
+#include "pla/pla_source.h"
+#include "pla/pla_writer.h"
+#include "pla/single_output_minimum.h"
+#include "pla/storage_shortage.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tarvolin-pla: %s\n", message.c_str());
+    return 1;
+}
+
+// The functions of `count` outputs from `first` on, or the message.
+PlaError ExpandOutputs(const std::string& path, const PlaFile& pla, int32_t first, int32_t count, bool complement,
+                       std::unique_ptr<BoolFunction[]>* functions) {
+    {
+        NullOnShortage nullOnShortage;
+        *functions = NewArray<BoolFunction>(count);
+    }
+    if (!*functions) return path + ": not enough memory for " + std::to_string(count) + " outputs";
+    ExpansionScratch scratch;
+    for (int32_t j = 0; j < count; ++j) {
+        PlaError error = ExpandOutput(path, pla, first + j, complement, &(*functions)[j], &scratch);
+        if (!error.empty()) return error;
+    }
+    return PlaError();
+}
+
+// The cover of the outputs: output `only` alone (only >= 0) or all of them.
+bool Minimise(BoolFunction* functions, int32_t count, int32_t only, MultiOutputCover* cover) {
+    NullOnShortage nullOnShortage;  // the engine reports its own shortages
+    if (only >= 0) return MinimiseOneOutput(functions[0], cover) == 1;
+    return MinimiseOutputs(functions, count, kMultiOutputWorkBudget, cover) == 1;
+}
+
+}  // namespace
+
+int RunMinimiseMode(const std::string& path, const std::string* output, bool complement) {
+    SetShortageName(path.c_str());
+    PlaFile pla;
+    PlaError error = ReadPlaFile(path, &pla);
+    int32_t only = -1;
+    if (error.empty() && output != nullptr) error = ChooseOutput(path, pla, *output, &only);
+    int32_t first = only >= 0 ? only : 0, count = only >= 0 ? 1 : pla.outputs;
+    std::unique_ptr<BoolFunction[]> functions;
+    if (error.empty()) error = ExpandOutputs(path, pla, first, count, complement, &functions);
+    if (!error.empty()) return Fail(error);
+
+    MultiOutputCover cover;
+    if (!Minimise(functions.get(), count, only, &cover))
+        return Fail(path + ": not enough memory to minimise " +
+                    (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")));
+    functions.reset();  // their storage is better spent on the text
+    std::string text = FormatMinimisedPla(cover, pla, only);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return Fail("standard output could not be written");
+    return 0;
+}

@@ -1,0 +1,279 @@
+// The PLA companion's minimising mode: the written PLA against its source on
+// every cared (state, output) pair, its corners, one output against the
+// program's own cover, and its messages on bad input and short storage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pla/pla_file.h"
+#include "tests/support/pla_check.h"
+#include "tests/support/run_companion.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+std::string SharedPlaDirectory() { return std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla"; }
+
+// The input parts of a written PLA's products, joined as the program's
+// pattern sum joins its primes ("0-1 + -01"), in the order written.
+std::string PatternSum(const std::string& written) {
+    std::string sum;
+    size_t at = written.find("\n.p ");
+    at = at == std::string::npos ? written.size() : written.find('\n', at + 1) + 1;
+    while (at < written.size() && written.compare(at, 3, ".e\n") != 0) {
+        size_t end = written.find('\n', at);
+        sum += (sum.empty() ? "" : " + ") + written.substr(at, written.find(' ', at) - at);
+        at = end + 1;
+    }
+    return sum;
+}
+
+// The program's pattern sum in the chart block of its console, or "" when
+// it chose no prime.
+std::string ProgramPatternSum(const std::string& console) {
+    const std::string separator = "\n----------------------------------------\n\n";
+    size_t last = console.rfind(separator);
+    if (last == std::string::npos) return "?";
+    size_t start = last + separator.size();
+    size_t end = console.find(" = \n", start);
+    size_t blank = console.find('\n', start);
+    return end != std::string::npos && end < blank ? console.substr(start, end - start) : std::string();
+}
+
+struct Minimised {
+    CompanionRun run;
+    MinimisedPlaCheck check;
+};
+
+// Minimises the PLA text (all outputs, or output k) and checks the result.
+Minimised Minimise(const std::string& pla, int k = -1, bool complement = false) {
+    std::string args = "--minimise t.pla" + (k >= 0 ? " " + std::to_string(k) : "") + (complement ? " --complement" : "");
+    Minimised m;
+    m.run = RunCompanion(pla, args);
+    if (m.run.status == 0) m.check = CheckMinimisedPla(pla, m.run.out, k, complement);
+    return m;
+}
+
+TEST(PlaMinimise, WritesTheFieldsFormatWithTheNamesKept) {
+    const std::string pla = "# two outputs\n.i 2\n.o 2\n.ilb a b\n.ob y z\n.p 2\n01 10\n1- 11\n.e\n";
+    Minimised one = Minimise(pla, 0);
+    ASSERT_EQ(one.run.status, 0) << one.run.err;
+    EXPECT_EQ(one.run.out, "# 2 products, the fewest\n.i 2\n.o 1\n.ilb a b\n.ob y\n.type f\n.p 2\n-1 1\n1- 1\n.e\n");
+    EXPECT_EQ(one.check.fault, "");
+    Minimised all = Minimise(pla);
+    ASSERT_EQ(all.run.status, 0) << all.run.err;
+    EXPECT_EQ(all.run.out.substr(0, 52), "# 2 products, the fewest\n.i 2\n.o 2\n.ilb a b\n.ob y z\n");
+    EXPECT_EQ(all.check.fault, "");
+    EXPECT_EQ(all.run.err, "");
+}
+
+TEST(PlaMinimise, CornersReadBackAsTheirSource) {
+    struct Case { const char* name; std::string pla; int products; bool complement = false; } cases[] = {
+        {"no output has an ON state", ".i 3\n.o 2\n.p 0\n.e\n", 0},
+        {"don't-cares everywhere", ".i 2\n.o 2\n-- --\n", 0},
+        {"a constant 1 beside a constant 0", ".i 3\n.o 2\n--- 10\n", 1},
+        {"a constant made of pieces", ".i 2\n.o 1\n0- 1\n1- 1\n", 1},
+        {"fr: one ON state, the rest don't-care", ".i 3\n.o 1\n.type fr\n101 1\n", 1},
+        {"fr: ON and OFF in both outputs", ".i 3\n.o 2\n.type fr\n0-- 10\n11- 01\n", 2},
+        {"fdr", ".i 2\n.o 1\n.type fdr\n00 1\n01 -\n1- 0\n", 1},
+        {"r: the rest is ON", ".i 2\n.o 1\n.type r\n11 0\n", 2},
+        {"dr", ".i 2\n.o 2\n.type dr\n00 --\n11 00\n10 -0\n", 1},
+        {"one input", ".i 1\n.o 2\n0 10\n1 11\n", 2},
+        {"zero inputs", ".i 0\n.o 2\n 10\n", 1},
+        {"? covers no state", ".i 2\n.o 1\n?1 1\n11 1\n", 1},
+        {"names that miss some outputs are left out", ".i 1\n.o 2\n.ilb x\n.ob y\n1 11\n", 1},
+        {"the complement", ".i 2\n.o 1\n01 1\n1- -\n", 1, true},
+    };
+    for (const auto& c : cases) {
+        for (int k : {-1, 0}) {
+            std::string what = std::string(c.name) + (k < 0 ? ", all outputs" : ", output 0");
+            Minimised m = Minimise(c.pla, k, c.complement);
+            ASSERT_EQ(m.run.status, 0) << what << ": " << m.run.err;
+            EXPECT_EQ(m.check.fault, "") << what << "\n" << m.run.out;
+            // The count is the fewest of the whole file; one output alone
+            // is searched to the end, as the program's chart is.
+            if (k < 0) {
+                EXPECT_EQ(m.check.products, c.products) << what;
+            } else {
+                EXPECT_TRUE(m.check.proven) << what;
+            }
+        }
+    }
+}
+
+TEST(PlaMinimise, OneOutputIsTheProgramsCover) {
+    const std::string dir = SharedPlaDirectory();
+    struct Case { std::string pla; int output; } cases[] = {
+        {".i 3\n.o 1\n001 1\n010 -\n011 1\n101 1\n110 1\n", 0},  // the program's worked example
+        {".i 4\n.o 2\n--01 11\n--10 1-\n-1-- -0\n", 0},
+        {ReadFileText(dir + "/5xp1.pla"), 3},
+        {ReadFileText(dir + "/rd84.pla"), 2},
+        {ReadFileText(dir + "/misex1.pla"), 4},
+        {ReadFileText(dir + "/sao2.pla"), 1},
+        {ReadFileText(dir + "/con1.pla"), 1},
+    };
+    for (const auto& c : cases) {
+        if (c.pla.empty()) GTEST_SKIP() << "no benchmark PLAs beside the project";
+        std::string what = c.pla.substr(0, 40) + " output " + std::to_string(c.output);
+        Minimised m = Minimise(c.pla, c.output);
+        ASSERT_EQ(m.run.status, 0) << what << ": " << m.run.err;
+        EXPECT_EQ(m.check.fault, "") << what;
+        CompanionRun lines = RunCompanion(c.pla, "t.pla " + std::to_string(c.output));
+        ProgramRun program = RunProgram(lines.out);
+        ASSERT_EQ(program.status, 0) << what;
+        EXPECT_EQ(PatternSum(m.run.out), ProgramPatternSum(program.console)) << what;
+    }
+}
+
+// The benchmark's own converter, written to the field's description of the
+// format, reads every output of a written PLA as the companion does.
+TEST(PlaMinimise, TheBenchmarkConverterReadsItAlike) {
+    std::string script = std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla2script.py";
+    std::string source = ReadFileText(SharedPlaDirectory() + "/5xp1.pla");
+    if (source.empty() || !std::filesystem::exists(script) || std::system("python3 -c pass >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no benchmark files, converter or python3";
+    Minimised m = Minimise(source);
+    ASSERT_EQ(m.run.status, 0) << m.run.err;
+    for (int k = 0; k < 10; ++k) {
+        std::string output = std::to_string(k);
+        CompanionRun ours = RunCompanion(m.run.out, "t.pla " + output);
+        CompanionRun theirs = RunBesidePla(m.run.out, "python3 '" + script + "' t.pla " + output);
+        ASSERT_EQ(theirs.status, 0) << theirs.err;
+        EXPECT_EQ(ours.out, theirs.out) << "output " << k;
+    }
+}
+
+// The shared files whose minimisation takes 2.5 s or more in a release
+// build here (up to minutes); the benchmark runs them. Together the others
+// take about ten seconds.
+const std::set<std::string> kSlowFiles = {
+    "pdc.pla",   "spla.pla", "dk48.pla", "b2.pla",   "in1.pla",  "b12.pla",  "b9.pla",
+    "al2.pla",   "mp2d.pla", "prom1.pla", "misex3c.pla", "b10.pla", "alcom.pla", "gary.pla",
+    "in0.pla",   "intb.pla", "t481.pla", "test2.pla", "ryy6.pla", "alu4.pla"};
+// And those of 0.4 s or more, left out with the address checker, which
+// makes every run several times slower.
+const std::set<std::string> kSlowCheckedFiles = {"amd.pla", "misex3.pla", "9sym.pla", "Z9sym.pla",
+                                                 "ex1010.pla", "alu1.pla", "newapla.pla", "test3.pla"};
+
+std::vector<std::string> SharedFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(SharedPlaDirectory(), error))
+        if (entry.path().extension() == ".pla") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class SharedFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(SharedFile, ReadsBackAsItsSource) {
+    const std::string& file = GetParam();
+    if (kSlowFiles.count(file) != 0) GTEST_SKIP() << "too slow for the suite; the benchmark runs it";
+#ifdef TARVOLIN_SANITIZED
+    if (kSlowCheckedFiles.count(file) != 0) GTEST_SKIP() << "too slow under the address checker";
+#endif
+    std::string source = ReadFileText(SharedPlaDirectory() + "/" + file);
+    Minimised m = Minimise(source);
+    ASSERT_EQ(m.run.status, 0) << m.run.err;
+    EXPECT_EQ(m.run.err, "");
+    EXPECT_EQ(m.check.fault, "");
+    // And its last output alone, minimised as the program does.
+    PlaFile pla;
+    ASSERT_EQ(ReadPla(file, source, &pla), "");
+    Minimised one = Minimise(source, pla.outputs - 1);
+    ASSERT_EQ(one.run.status, 0) << one.run.err;
+    EXPECT_EQ(one.check.fault, "");
+    EXPECT_TRUE(one.check.proven);
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param.substr(0, info.param.size() - 4)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaMinimise, SharedFile, testing::ValuesIn(SharedFiles()), TestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SharedFile);
+
+TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
+    struct Case { const char* name; std::string pla; std::string args; std::string message; } cases[] = {
+        {"a second .i after cubes", ".i 2\n.o 1\n01 1\n.i 3\n", "--minimise t.pla",
+         "t.pla:4: a second .i line (the first is line 1)"},
+        {"ON and OFF at once", ".i 2\n.o 1\n.type fr\n0- 1\n-1 0\n", "--minimise t.pla",
+         "t.pla:5: state 1 of output 0 is both ON and OFF"},
+        {"output out of range", ".i 1\n.o 2\n1 11\n", "--minimise t.pla 2",
+         "t.pla:2: output 2 out of range: the file has 2 outputs (0 to 1)"},
+        {"with --all", ".i 1\n.o 1\n", "--minimise t.pla --all", "--minimise takes every output without --all (see --help)"},
+        {"no file", "", "--minimise", "no PLA file given (see --help)"},
+    };
+    for (const auto& c : cases) {
+        CompanionRun got = RunCompanion(c.pla, c.args);
+        EXPECT_EQ(got.status, 1) << c.name;
+        EXPECT_EQ(got.err, "tarvolin-pla: " + c.message + "\n") << c.name;
+        EXPECT_EQ(got.out, "") << c.name;
+    }
+    CompanionRun full = RunCompanion(".i 1\n.o 1\n1 1\n", "--minimise t.pla", "", "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tarvolin-pla: standard output could not be written\n");
+}
+
+// A 30-input file needs a gigabit for each set of states, a 16-input one
+// of many cubes storage for every cube, a file of many names a long list:
+// at each limit the companion ends with the whole result or one line and
+// status 1, never by an abort.
+TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
+#ifdef TARVOLIN_SANITIZED
+    GTEST_SKIP() << "the address checker needs far more address space than these limits";
+#endif
+    std::string wide = ".i 30\n.o 1\n" + std::string(30, '-') + " 1\n";
+    std::string many = ".i 16\n.o 200\n";
+    for (uint32_t s = 0; s < 60000; ++s) {
+        std::string cube;
+        for (int v = 15; v >= 0; --v) cube += (s >> v) & 1u ? '1' : '0';
+        many += cube + " " + std::string(200, s % 3 == 0 ? '1' : '0') + "\n";
+    }
+    // Three million names in one line: a list of strings too long for the
+    // smaller limits, whose shortage ends the companion through its handler.
+    std::string names = ".i 2\n.o 1\n.ilb";
+    for (int i = 0; i < 3000000; ++i) names += " n" + std::to_string(i);
+    names += "\n01 1\n";
+    std::string mixed = ReadFileText(SharedPlaDirectory() + "/t4.pla");  // about 20 MB at its peak
+    if (mixed.empty()) mixed = many;
+    struct Case { const char* name; const std::string& pla; const char* args; int output; } cases[] = {
+        {"30 inputs, answer lines", wide, "t.pla", 0},
+        {"30 inputs, minimised", wide, "--minimise t.pla", -1},
+        {"60000 cubes, answer lines", many, "t.pla --all", 0},
+        {"three million names", names, "t.pla", 0},
+        {"t4, minimised", mixed, "--minimise t.pla", -1},
+        {"t4, one output", mixed, "--minimise t.pla 2", 2},
+    };
+    int outcomes[2] = {0, 0};  // whole, and one line
+    for (const auto& c : cases) {
+        bool minimised = std::string(c.args).find("--minimise") == 0;
+        for (int megabytes : {12, 16, 24, 40, 80, 160}) {
+            std::string what = std::string(c.name) + " at " + std::to_string(megabytes) + " MB";
+            std::string limit = "ulimit -v " + std::to_string(megabytes * 1024) + ";";
+            CompanionRun got = RunCompanion(c.pla, c.args, limit);
+            ASSERT_TRUE(got.status == 0 || got.status == 1) << what << ": " << got.status << " " << got.err;
+            if (got.status == 0) {
+                ++outcomes[0];
+                EXPECT_EQ(got.err, "") << what;
+                if (minimised) {
+                    EXPECT_EQ(CheckMinimisedPla(c.pla, got.out, c.output, false).fault, "") << what;
+                }
+                continue;
+            }
+            ++outcomes[1];
+            EXPECT_EQ(got.out, "") << what;
+            EXPECT_EQ(got.err.rfind("tarvolin-pla: t.pla: not enough memory", 0), 0u) << what << ": " << got.err;
+            EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << what << ": " << got.err;
+        }
+    }
+    EXPECT_GT(outcomes[0], 0);
+    EXPECT_GT(outcomes[1], 0);
+}
+
+}  // namespace

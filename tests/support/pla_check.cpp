@@ -1,0 +1,139 @@
+#include "tests/support/pla_check.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "pla/function_expansion.h"
+#include "pla/pla_file.h"
+
+namespace {
+
+// Reads "# N products, the fewest" or "# N products, at least M".
+bool ReadStatusLine(const std::string& written, MinimisedPlaCheck* check) {
+    std::string line = written.substr(0, written.find('\n'));
+    int n = 0, m = 0, used = 0;
+    if (std::sscanf(line.c_str(), "# %d products, the fewest%n", &n, &used) == 1 &&
+        static_cast<size_t>(used) == line.size() && line == "# " + std::to_string(n) + " products, the fewest") {
+        check->products = check->bound = n;
+        check->proven = true;
+        return true;
+    }
+    if (std::sscanf(line.c_str(), "# %d products, at least %d%n", &n, &m, &used) == 2 &&
+        line == "# " + std::to_string(n) + " products, at least " + std::to_string(m) && m < n) {
+        check->products = n;
+        check->bound = m;
+        return true;
+    }
+    return false;
+}
+
+// The words of the first line of text that starts with key and a blank.
+std::string KeywordLine(const std::string& text, const std::string& key) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.compare(0, key.size() + 1, key + " ") == 0) return line.substr(key.size() + 1);
+        at = end + 1;
+    }
+    return std::string();
+}
+
+std::string JoinedNames(const std::vector<std::string>& names, size_t first, size_t count) {
+    std::string text;
+    for (size_t i = first; i < first + count && i < names.size(); ++i) text += (i > first ? " " : "") + names[i];
+    return text;
+}
+
+// The file's shape: counts, type, names, the status line and the products.
+std::string CheckShape(const PlaFile& in, const PlaFile& out, const std::string& written, int32_t output,
+                       const MinimisedPlaCheck& check) {
+    int32_t outputs = output >= 0 ? 1 : in.outputs;
+    if (out.inputs != in.inputs || out.outputs != outputs) return "the inputs or outputs differ from the source's";
+    if (out.type != "f" || out.typeLine == 0) return "no .type f line";
+    if (KeywordLine(written, ".p") != std::to_string(out.cubes.Count()) || out.cubes.Count() != check.products)
+        return ".p, the status line and the products do not agree";
+    bool namesInputs = in.inputNames.size() == static_cast<size_t>(in.inputs) && !in.inputNames.empty();
+    bool namesOutputs = in.outputNames.size() == static_cast<size_t>(in.outputs);
+    if (KeywordLine(written, ".ilb") != (namesInputs ? JoinedNames(in.inputNames, 0, in.inputNames.size()) : ""))
+        return "the .ilb line is not the source's";
+    size_t first = output >= 0 ? static_cast<size_t>(output) : 0;
+    if (KeywordLine(written, ".ob") != (namesOutputs ? JoinedNames(in.outputNames, first, static_cast<size_t>(outputs)) : ""))
+        return "the .ob line is not the source's";
+    for (int32_t i = 0; i < out.cubes.Count(); ++i) {
+        const char* values = out.cubes.Outputs(i);
+        bool serves = false;
+        for (int32_t k = 0; k < outputs; ++k) {
+            if (values[k] != '0' && values[k] != '1') return "an output value other than 0 and 1";
+            serves = serves || values[k] == '1';
+        }
+        if (!serves || out.cubes.Cube(i).empty) return "a product that serves nothing (line " +
+                                                       std::to_string(out.cubes.Cube(i).line) + ")";
+    }
+    return std::string();
+}
+
+// Output k of the written products, read straight from their cubes.
+std::vector<bool> CoveredStates(const PlaFile& out, int32_t k) {
+    std::vector<bool> covered(size_t(1) << out.inputs, false);
+    for (int32_t i = 0; i < out.cubes.Count(); ++i) {
+        if (out.cubes.Outputs(i)[k] != '1') continue;
+        const PlaCube& cube = out.cubes.Cube(i);
+        uint32_t sub = 0;
+        do {
+            covered[cube.ones | sub] = true;
+            sub = (sub - cube.dashes) & cube.dashes;
+        } while (sub != 0);
+    }
+    return covered;
+}
+
+// Output j of the written file against output `first + j` of the source.
+std::string CheckOutput(const PlaFile& in, const PlaFile& out, int32_t first, int32_t j, bool complement) {
+    BoolFunction want, got;
+    std::string error = ExpandOutput("source", in, first + j, complement, &want);
+    if (error.empty()) error = ExpandOutput("written", out, j, false, &got);
+    if (!error.empty()) return error;
+    std::vector<bool> covered = CoveredStates(out, j);
+    const char* fault = nullptr;
+    int32_t s = 0;
+    for (; s < want.stateCount && fault == nullptr; ++s) {
+        bool cared = want.careMask.Get(s) == 1, on = want.values.Get(s) == 1;
+        if (cared && on && !covered[s]) fault = " is ON but not covered";
+        if (cared && !on && covered[s]) fault = " is OFF but covered";
+        if (got.careMask.Get(s) != 1 || (got.values.Get(s) == 1) != covered[s])
+            fault = ": the companion reads the written file otherwise";
+    }
+    ReleaseFunction(&want);
+    ReleaseFunction(&got);
+    if (fault == nullptr) return std::string();
+    return "state " + std::to_string(s - 1) + " of output " + std::to_string(first + j) + fault;
+}
+
+}  // namespace
+
+MinimisedPlaCheck CheckMinimisedPla(const std::string& source, const std::string& written, int32_t output,
+                                    bool complement) {
+    MinimisedPlaCheck check;
+    PlaFile in, out;
+    std::string error = ReadPla("source", source, &in);
+    if (!error.empty()) {
+        check.fault = "the source does not read: " + error;
+        return check;
+    }
+    error = ReadPla("written", written, &out);
+    if (!error.empty()) {
+        check.fault = "the written PLA does not read back: " + error;
+        return check;
+    }
+    if (!ReadStatusLine(written, &check)) {
+        check.fault = "no status line first";
+        return check;
+    }
+    check.fault = CheckShape(in, out, written, output, check);
+    int32_t first = output >= 0 ? output : 0;
+    for (int32_t j = 0; j < out.outputs && check.fault.empty(); ++j)
+        check.fault = CheckOutput(in, out, first, j, complement);
+    return check;
+}

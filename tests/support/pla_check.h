@@ -1,0 +1,32 @@
+#ifndef TARVOLIN_TESTS_PLA_CHECK_H
+#define TARVOLIN_TESTS_PLA_CHECK_H
+
+#include <cstdint>
+#include <string>
+
+// Checks a PLA written by `tarvolin-pla --minimise` against the PLA it was
+// made from. The written text is read back with the companion's own reader
+// and must hold: the status line first ("# N products, the fewest" or
+// "# N products, at least M", M < N), the source's inputs, its outputs (or
+// output `output` alone), the names the source gives them all, .type f,
+// .p N and N products of 0, 1, - inputs and 0, 1 outputs, each serving an
+// output. On every (state, output) pair the source cares about, the
+// written products (read straight from their cubes) must give an ON pair
+// and must not give an OFF pair; the companion's own expansion of the
+// written file must agree with the cubes, with no don't-care.
+//
+// Users link the PLA companion's library (tarvolin_pla) after this one.
+struct MinimisedPlaCheck {
+    std::string fault;     // empty when every check holds, else the first that fails
+    int32_t products = 0;  // N of the status line
+    bool proven = false;   // the status line says "the fewest"
+    int32_t bound = 0;     // M, or N when proven
+};
+
+// source is the text of the PLA minimised, written the minimiser's output;
+// output is the output minimised alone, or -1 when all were; complement
+// says whether the complement was minimised.
+MinimisedPlaCheck CheckMinimisedPla(const std::string& source, const std::string& written, int32_t output,
+                                    bool complement);
+
+#endif
