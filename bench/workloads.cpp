@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "pla/function_expansion.h"
 #include "pla/pla_file.h"
 #include "tests/support/test_functions.h"
 

@@ -76,8 +76,4 @@ using PlaError = std::string;
 PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla);
 PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla);
 
-// The expansion of the outputs into single-output functions, for the
-// callers that read and expand in one place.
-#include "pla/function_expansion.h"
-
 #endif

@@ -93,13 +93,13 @@ TEST(PlaMinimise, CornersReadBackAsTheirSource) {
             Minimised m = Minimise(c.pla, k, c.complement);
             ASSERT_EQ(m.run.status, 0) << what << ": " << m.run.err;
             EXPECT_EQ(m.check.fault, "") << what << "\n" << m.run.out;
-            // The count is the fewest of the whole file; one output alone
-            // is searched to the end, as the program's chart is.
+            // The count is the fewest of the whole file, and proven so;
+            // one output alone is searched to the end, as the program's
+            // chart is.
             if (k < 0) {
                 EXPECT_EQ(m.check.products, c.products) << what;
-            } else {
-                EXPECT_TRUE(m.check.proven) << what;
             }
+            EXPECT_TRUE(m.check.proven) << what;
         }
     }
 }
@@ -146,17 +146,16 @@ TEST(PlaMinimise, TheBenchmarkConverterReadsItAlike) {
     }
 }
 
-// The shared files whose minimisation takes 2.5 s or more in a release
-// build here (up to minutes); the benchmark runs them. Together the others
-// take about ten seconds.
-const std::set<std::string> kSlowFiles = {
-    "pdc.pla",   "spla.pla", "dk48.pla", "b2.pla",   "in1.pla",  "b12.pla",  "b9.pla",
-    "al2.pla",   "mp2d.pla", "prom1.pla", "misex3c.pla", "b10.pla", "alcom.pla", "gary.pla",
-    "in0.pla",   "intb.pla", "t481.pla", "test2.pla", "ryy6.pla", "alu4.pla"};
-// And those of 0.4 s or more, left out with the address checker, which
-// makes every run several times slower.
-const std::set<std::string> kSlowCheckedFiles = {"amd.pla", "misex3.pla", "9sym.pla", "Z9sym.pla",
-                                                 "ex1010.pla", "alu1.pla", "newapla.pla", "test3.pla"};
+// The shared files of 0.3 s or more here (of the whole file and of its last
+// output alone, up to 8 s), left out with the address checker, which makes
+// every run several times slower. Without it every shared file is checked:
+// all of them take about two minutes of one processor.
+const std::set<std::string> kSlowCheckedFiles = {
+    "9sym.pla", "Z9sym.pla",   "al2.pla",     "alcom.pla", "alu4.pla",  "amd.pla",  "b10.pla",
+    "b12.pla",  "b2.pla",      "b9.pla",      "dk48.pla",  "ex1010.pla", "ex5.pla", "gary.pla",
+    "in0.pla",  "in1.pla",     "intb.pla",    "max1024.pla", "misex3.pla", "misex3c.pla", "mp2d.pla",
+    "pdc.pla",  "ryy6.pla",    "spla.pla",    "t481.pla",  "test2.pla", "test3.pla", "alu1.pla",
+    "newapla.pla", "prom1.pla"};
 
 std::vector<std::string> SharedFiles() {
     std::vector<std::string> files;
@@ -171,7 +170,6 @@ class SharedFile : public testing::TestWithParam<std::string> {};
 
 TEST_P(SharedFile, ReadsBackAsItsSource) {
     const std::string& file = GetParam();
-    if (kSlowFiles.count(file) != 0) GTEST_SKIP() << "too slow for the suite; the benchmark runs it";
 #ifdef TARVOLIN_SANITIZED
     if (kSlowCheckedFiles.count(file) != 0) GTEST_SKIP() << "too slow under the address checker";
 #endif

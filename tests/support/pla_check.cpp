@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pla/function_expansion.h"
+#include "pla/function_expansion.h"
 #include "pla/pla_file.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/terms/bool_function.h"
+#include "pla/function_expansion.h"
 #include "pla/pla_file.h"
 
 // Every output of a PLA file as a function of its own (for the users that
