@@ -37,16 +37,6 @@ bool PartnerBlocks::Make(const CubeIndex& index, int32_t count, int32_t present,
     return true;
 }
 
-int32_t PartnerBlocks::Of(int32_t j, const int32_t** partners, const uint32_t** variables) {
-    int32_t block = j / kBlockTerms;
-    if (block != current_) Advance(block);
-    const Block& b = blocks_[block % 2];
-    size_t at = static_cast<size_t>(j - b.first);
-    *partners = b.partners.get() + at * static_cast<size_t>(stride_);
-    *variables = b.variables.get() + at * static_cast<size_t>(stride_);
-    return b.found[at];
-}
-
 void PartnerBlocks::Advance(int32_t block) {
     // The block found ahead is the next one; any other is found now, by the
     // workers and this thread together.

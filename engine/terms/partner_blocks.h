@@ -43,8 +43,17 @@ public:
     bool Make(const CubeIndex& index, int32_t count, int32_t present, WorkerPool* pool);
 
     // The partners of term j, as PartnersAfter gives them. Terms are asked
-    // for in list order.
-    int32_t Of(int32_t j, const int32_t** partners, const uint32_t** variables);
+    // for in list order. (Inline: it is asked for every term of a long
+    // list.)
+    int32_t Of(int32_t j, const int32_t** partners, const uint32_t** variables) {
+        int32_t block = j / kBlockTerms;
+        if (block != current_) Advance(block);
+        const Block& b = blocks_[block % 2];
+        size_t at = static_cast<size_t>(j - b.first);
+        *partners = b.partners.get() + at * static_cast<size_t>(stride_);
+        *variables = b.variables.get() + at * static_cast<size_t>(stride_);
+        return b.found[at];
+    }
 
     // Waits until the block being found ahead is found: called before the
     // index is changed or the blocks go.
