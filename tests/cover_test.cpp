@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <set>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "engine/cover/indexed_heap.h"
 #include "engine/terms/generation_chain.h"
 #include "engine/chart/prime_chart.h"
+#include "engine/multi_output/whole_file_search.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 
@@ -412,29 +414,87 @@ std::string SmallestCoverByEnumeration(int32_t columns, const Rows& rows, int32_
     return "";
 }
 
+// Random problems beyond the exhaustive search whose smallest covers have at
+// most maxSize rows (for SmallestCoverByEnumeration).
+struct Shape { int32_t columns, rowCount, oneIn, maxSize; };
+constexpr Shape kLargerShapes[] = {{16, 40, 4, 5}, {24, 60, 6, 10}};
+
+Rows RandomRows(std::mt19937& rng, const Shape& shape) {
+    Rows rows(shape.rowCount);
+    for (auto& r : rows)
+        for (int32_t c = 0; c < shape.columns; ++c)
+            if (rng() % shape.oneIn == 0) r.push_back(c);
+    return rows;
+}
+
+// Calls check(shape, rows, want, trial) for random problems of each larger
+// shape whose smallest cover the enumeration finds (want, the rule's
+// choice), which more than minChecked of each shape must have.
+template <typename Check>
+void ForLargerProblems(uint32_t seed, int trials, int minChecked, Check&& check) {
+    std::mt19937 rng(seed);
+    for (const Shape& shape : kLargerShapes) {
+        int checked = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            Rows rows = RandomRows(rng, shape);
+            std::string want = SmallestCoverByEnumeration(shape.columns, rows, shape.maxSize);
+            if (want.empty()) continue;
+            ++checked;
+            check(shape, rows, want, trial);
+        }
+        EXPECT_GT(checked, minChecked) << shape.rowCount << " rows";
+    }
+}
+
 // Charts of 40 and 60 rows, beyond the exhaustive search, whose smallest
 // covers have at most 5 and 10 rows: the tie pass leaves rows out of them by
 // exchanges and by searches of the whole.
 TEST(CoverProblemSearch, FortyAndMoreRowProblemsFollowTheRule) {
-    struct Shape { int32_t columns, rowCount, oneIn, maxSize; } shapes[] = {{16, 40, 4, 5}, {24, 60, 6, 10}};
-    std::mt19937 rng(31);
-    for (const Shape& shape : shapes) {
-        int checked = 0;
-        for (int trial = 0; trial < 60; ++trial) {
-            Rows rows(shape.rowCount);
-            for (auto& r : rows)
-                for (int32_t c = 0; c < shape.columns; ++c)
-                    if (rng() % shape.oneIn == 0) r.push_back(c);
-            std::string want = SmallestCoverByEnumeration(shape.columns, rows, shape.maxSize);
-            if (want.empty()) continue;
-            ++checked;
-            bool cutShort = true;
-            EXPECT_EQ(Chosen(MakeProblem(shape.columns, rows), kCoverWorkBudget, &cutShort), want)
-                << shape.rowCount << " rows, trial " << trial;
-            EXPECT_FALSE(cutShort);
+    ForLargerProblems(31, 60, 30, [](const Shape& shape, const Rows& rows, const std::string& want, int trial) {
+        bool cutShort = true;
+        EXPECT_EQ(Chosen(MakeProblem(shape.columns, rows), kCoverWorkBudget, &cutShort), want)
+            << shape.rowCount << " rows, trial " << trial;
+        EXPECT_FALSE(cutShort);
+    });
+}
+
+// The search tuned otherwise finds the same smallest size and proves it;
+// with the tie rule, the same cover.
+TEST(CoverProblemSearch, TunedSearchesProveTheSameSize) {
+    CoverSearchOptions forProofs = WholeFileSearchOptions();
+    CoverSearchOptions noFloorAscent = forProofs;  // no step fits in the floor's share
+    noFloorAscent.floorShareDivisor = INT64_MAX;
+    CoverSearchOptions quickStallsWithTheRule;
+    quickStallsWithTheRule.ascentStallSteps = 1;
+    quickStallsWithTheRule.branchOnReducedCost = true;
+    quickStallsWithTheRule.probeSliceShare = 1;
+    struct Tuning { const char* name; CoverSearchOptions options; } tunings[] = {
+        {"the whole file's", forProofs},
+        {"no floor ascent", noFloorAscent},
+        {"quick stalls, reduced costs, the tie rule", quickStallsWithTheRule},
+    };
+    ForLargerProblems(37, 30, 15, [&](const Shape& shape, const Rows& rows, const std::string& want, int trial) {
+        int32_t size = static_cast<int32_t>(std::count(want.begin(), want.end(), '1'));
+        CoverProblem p = MakeProblem(shape.columns, rows);
+        for (const Tuning& t : tunings) {
+            std::string what =
+                std::string(t.name) + ", " + std::to_string(shape.rowCount) + " rows, trial " + std::to_string(trial);
+            CoverAnswer answer;
+            ASSERT_EQ(SelectMinimumCover(p, kCoverWorkBudget, t.options, &answer), 1) << what;
+            std::vector<bool> covered(shape.columns, false);
+            for (int32_t k = 0; k < p.rowCount; ++k)
+                if (answer.chosen[k])
+                    for (int32_t c : rows[k]) covered[c] = true;
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << what;
+            EXPECT_EQ(answer.size, size) << what;
+            EXPECT_EQ(answer.lowerBound, size) << what;
+            EXPECT_FALSE(answer.cutShort) << what;
+            EXPECT_GT(answer.work, 0) << what;
+            if (t.options.applyTieRule) {
+                EXPECT_EQ(FlagsOf(answer, p.rowCount), want) << what;
+            }
         }
-        EXPECT_GT(checked, 30) << shape.rowCount << " rows";
-    }
+    });
 }
 
 // A reduction that starts from an earlier reduced state must reach a state

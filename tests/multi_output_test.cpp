@@ -20,6 +20,7 @@
 #include "engine/multi_output/prime_blocks.h"
 #include "engine/multi_output/prime_list.h"
 #include "engine/multi_output/single_output_union.h"
+#include "engine/multi_output/whole_file_search.h"
 #include "engine/terms/generation_chain.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/multi_output_fault_sweep.h"
@@ -319,10 +320,12 @@ TEST(MultiOutputPrimes, ChainStopsAtItsLimit) {
 
 // Random problems of several blocks (groups of columns that share no row,
 // some only after the reductions): searched by groups, the same cover, size
-// and bound as searched whole whenever neither is cut short.
+// and bound as searched whole whenever neither is cut short; tuned as for a
+// whole file (no tie rule), the same size and bound, and a cover.
 TEST(GroupedCover, SameAnswerAsTheWholeSearch) {
     std::mt19937 rng(31);
     int compared = 0;
+    const CoverSearchOptions tunings[] = {CoverSearchOptions(), WholeFileSearchOptions()};
     for (int trial = 0; trial < 200; ++trial) {
         int32_t blocks = 1 + trial % 4, columnsPerBlock = 3 + trial % 6, rowsPerBlock = 4 + trial % 9;
         std::vector<std::vector<int32_t>> rows;
@@ -348,18 +351,28 @@ TEST(GroupedCover, SameAnswerAsTheWholeSearch) {
             for (int32_t c : rows[r]) problem.rowColumns[at++] = c;
             problem.rowStart[r + 1] = at;
         }
-        CoverAnswer whole, grouped;
-        ASSERT_EQ(SelectMinimumCover(problem, kCoverWorkBudget, &whole), 1);
-        ASSERT_EQ(SelectCoverByGroups(problem, kCoverWorkBudget, &grouped), 1);
-        if (whole.cutShort || grouped.cutShort) continue;
-        ++compared;
-        EXPECT_EQ(std::vector<uint8_t>(grouped.chosen.get(), grouped.chosen.get() + problem.rowCount),
-                  std::vector<uint8_t>(whole.chosen.get(), whole.chosen.get() + problem.rowCount))
-            << "trial " << trial;
-        EXPECT_EQ(grouped.size, whole.size);
-        EXPECT_EQ(grouped.lowerBound, whole.lowerBound);
+        for (const CoverSearchOptions& options : tunings) {
+            CoverAnswer whole, grouped;
+            ASSERT_EQ(SelectMinimumCover(problem, kCoverWorkBudget, options, &whole), 1);
+            ASSERT_EQ(SelectCoverByGroups(problem, kCoverWorkBudget, options, &grouped), 1);
+            if (whole.cutShort || grouped.cutShort) continue;
+            ++compared;
+            std::string what = "trial " + std::to_string(trial) + (options.applyTieRule ? "" : ", no tie rule");
+            std::vector<bool> covered(problem.columnCount, false);
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (grouped.chosen[r])
+                    for (int32_t c : rows[r]) covered[c] = true;
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << what;
+            if (options.applyTieRule) {
+                EXPECT_EQ(std::vector<uint8_t>(grouped.chosen.get(), grouped.chosen.get() + problem.rowCount),
+                          std::vector<uint8_t>(whole.chosen.get(), whole.chosen.get() + problem.rowCount))
+                    << what;
+            }
+            EXPECT_EQ(grouped.size, whole.size) << what;
+            EXPECT_EQ(grouped.lowerBound, whole.lowerBound) << what;
+        }
     }
-    EXPECT_GT(compared, 150);
+    EXPECT_GT(compared, 300);
 }
 
 TEST(MultiOutputCover, Corners) {

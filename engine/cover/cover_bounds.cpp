@@ -177,7 +177,7 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
             best = value;
             sinceBetter = 0;
             for (int32_t i = 0; i < columnCount; ++i) bestMultiplier_[i] = slotMultiplier_[i];
-        } else if (++sinceBetter >= kStallSteps) {
+        } else if (++sinceBetter >= stallSteps_) {
             step /= 2;
             sinceBetter = 0;
         }

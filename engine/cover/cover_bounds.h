@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/cover/cover_matrix.h"
+#include "engine/cover/cover_search_options.h"
 
 // Lower bounds on the number of further rows that any cover of the live part
 // of the matrix needs, and the rows they exclude from a cover of a given
@@ -17,8 +18,10 @@
 //    live columns; 1 - u(row) is the row's reduced cost).
 class CoverBounds {
 public:
-    // Works on the matrix and spends on the meter (neither owned).
-    CoverBounds(CoverMatrix& matrix, WorkMeter& meter) : m_(matrix), meter_(meter) {}
+    // Works on the matrix and spends on the meter (neither owned); every
+    // ascent halves its step after stallSteps steps without a better value.
+    CoverBounds(CoverMatrix& matrix, WorkMeter& meter, int stallSteps = kAscentStallSteps)
+        : m_(matrix), meter_(meter), stallSteps_(stallSteps) {}
     // Returns false when storage is short. Starts the multipliers at
     // 1 / (rows of the column).
     bool Make();
@@ -75,10 +78,9 @@ private:
     static constexpr double kTolerance = 1e-6;
     // The ascent's step length, the share of the way to its target that a
     // step would go were the value linear: the whole way at first, halved
-    // after kStallSteps steps without a better value, and the ascent stops
+    // after stallSteps_ steps without a better value, and the ascent stops
     // once it is below kSmallestStep.
     static constexpr double kFirstStep = 1.0;
-    static constexpr int kStallSteps = 5;
     static constexpr double kSmallestStep = 1e-4;
     // A value counts as better than the best so far only when it is above
     // it by more than this: a smaller rise is the rounding of the sums, and
@@ -115,6 +117,7 @@ private:
 
     CoverMatrix& m_;
     WorkMeter& meter_;
+    int stallSteps_;
     // IndependentColumns: columns bucketed by live degree, the rows taken.
     std::unique_ptr<int32_t[]> bucketHead_, bucketNext_;
     std::unique_ptr<int32_t[]> independent_, candidate_;

@@ -20,13 +20,16 @@ int32_t CoverSearch::BranchColumn() const {
     return best;
 }
 
-// The live row of column c that covers the most live columns (the first in
+// The live row of column c that covers the most live columns, or with
+// options_.branchOnReducedCost the one of least reduced cost (the first in
 // row order on ties), or -1.
 int32_t CoverSearch::BestRowOf(int32_t c) const {
     int32_t best = -1;
     for (int32_t r : m_.RowsOf(c)) {
         if (!m_.liveRows.Contains(r)) continue;
-        if (best < 0 || m_.RowDegree(r) > m_.RowDegree(best)) best = r;
+        if (best < 0 || (options_.branchOnReducedCost ? bounds_.ReducedCost(r) < bounds_.ReducedCost(best)
+                                                      : m_.RowDegree(r) > m_.RowDegree(best)))
+            best = r;
     }
     return best;
 }
@@ -83,7 +86,8 @@ bool CoverSearch::Search(int32_t reducedAt) {
             break;
         }
         if (!boundStands) {
-            int steps = depth_ <= kShallowDepth ? kShallowLagrangianSteps : kDeepLagrangianSteps;
+            int steps = depth_ <= options_.shallowDepth ? options_.shallowLagrangianSteps
+                                                        : options_.deepLagrangianSteps;
             CoverBounds::Verdict verdict = bounds_.Bound(Limit() - m_.ChosenCount(), steps, &needed);
             if (verdict == CoverBounds::Verdict::kHopeless) break;
             if (verdict == CoverBounds::Verdict::kReduceAgain) continue;

@@ -25,6 +25,7 @@ struct CoverAnswer {
     int32_t size = 0;                   // number of chosen rows
     bool cutShort = false;              // the work limit stopped the search first
     int32_t lowerBound = 0;             // no cover has fewer rows (size itself when proven)
+    int64_t work = 0;                   // the steps the search spent
 };
 
 #endif

@@ -27,6 +27,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
     int32_t rows = problem_.rowCount;
     answer->size = 0;
     answer->cutShort = false;
+    answer->work = 0;
     if (!Make(answer)) {
         answer->chosen.reset();
         return false;
@@ -54,6 +55,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
         }
         m_.UndoTo(0);
         answer->cutShort = meter_.Stopped();
+        answer->work = meter_.Spent();
         for (int32_t r = 0; r < rows; ++r) answer->size += chosen[r];
     }
     // No cover at all, or one that needs every row: every row is chosen.
@@ -125,7 +127,12 @@ bool CoverSearch::SolveGroup(uint8_t* answer, int32_t* lowerBound) {
     // The size is proven when the floor reached it or the search ran out of
     // branches before the meter stopped it.
     *lowerBound = floor_ >= bestSize_ || !meter_.Stopped() ? bestSize_ : floor_;
-    ApplyTieRule(answer);
+    if (options_.applyTieRule) {
+        ApplyTieRule(answer);
+    } else {
+        for (int32_t r = 0; r < m_.RowCount(); ++r)
+            if (best_[r]) answer[r] = 1;
+    }
     m_.UndoTo(start);
     return true;
 }
@@ -139,15 +146,28 @@ void CoverSearch::FindFloor() {
     floor_ = chosen + bounds_.IndependentColumns();
     // The Lagrangian bound, when that is higher; then the heuristic tries
     // the multipliers reached for a smaller cover than the greedy one.
-    double lagrangian = bounds_.Lagrangian(bestSize_ - chosen - 1, kFloorLagrangianSteps);
+    double lagrangian = bounds_.Lagrangian(bestSize_ - chosen - 1, FloorSteps());
     int32_t rounded = chosen + CoverBounds::RoundUp(lagrangian);
     if (lagrangian > 0 && rounded > floor_) floor_ = rounded;
     TryHeuristic(bestSize_ - 1);
 }
 
+// The floor's steps of ascent (see CoverSearchOptions); the scan that
+// prices a step is charged when it is made.
+int CoverSearch::FloorSteps() {
+    int steps = options_.floorLagrangianSteps;
+    if (options_.floorShareDivisor <= 0) return steps;
+    int64_t perStep = kAscentColumnSteps * m_.liveColumns.Size();
+    for (int32_t i = 0; i < m_.liveRows.Size(); ++i) perStep += m_.ColumnsOf(m_.liveRows.At(i)).Size();
+    meter_.Spend(m_.liveRows.Size());
+    if (perStep == 0) return steps;
+    int64_t fit = meter_.Budget() / options_.floorShareDivisor / perStep;
+    return fit < steps ? static_cast<int>(fit) : steps;
+}
+
 void CoverSearch::ProbeSizesFromFloor() {
     while (floor_ < bestSize_ && !meter_.Stopped()) {
-        meter_.BeginSlice(meter_.Budget() / kProbeSliceShare);
+        meter_.BeginSlice(meter_.Budget() / options_.probeSliceShare);
         improving_ = false;
         limit_ = floor_;
         bool found = Search(CoverReductions::kFromScratch);
@@ -167,6 +187,11 @@ void CoverSearch::ImproveBest() {
 }
 
 int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, CoverAnswer* answer) {
-    CoverSearch search(problem, workBudget);
+    return SelectMinimumCover(problem, workBudget, CoverSearchOptions(), answer);
+}
+
+int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
+                       CoverAnswer* answer) {
+    CoverSearch search(problem, workBudget, options);
     return search.Run(answer) ? 1 : 0;
 }

@@ -10,8 +10,8 @@
 // (cover_bounds.h), the greedy and Lagrangian heuristics (cover_heuristic.h,
 // with indexed_heap.h), the work meter (work_meter.h), and the search itself,
 // whose steps cover_search_internal.h lists. Outside the folder the program
-// uses only this header and cover_problem.h (the tests reach the parts as
-// well). It knows nothing of terms, charts or text: it includes the standard
+// uses only this header, cover_problem.h and cover_search_options.h (the
+// tests reach the parts as well). It knows nothing of terms, charts or text: it includes the standard
 // library and containers/ only (nothing from engine/terms, engine/listing,
 // engine/chart, platform/ or console/). The prime chart turns its rows into a
 // CoverProblem and reads the answer back.
@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "engine/cover/cover_problem.h"
+#include "engine/cover/cover_search_options.h"
 
 // The work after which a search of more than kAlwaysExactRows rows stops and
 // keeps the best cover found so far, in steps of the search (a step is
@@ -47,9 +48,14 @@ constexpr int32_t kAlwaysExactRows = 30;
 // can be so even when the search was cut short (in the pass that applies
 // the subset-number rule).
 //
-// Fills *answer (its earlier contents are replaced) and returns 1, or returns
-// 0 when the working storage could not be allocated; *answer then holds no
-// flags.
+// Fills *answer (its earlier contents are replaced, answer->work being the
+// steps spent) and returns 1, or returns 0 when the working storage could
+// not be allocated; *answer then holds no flags.
 int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, CoverAnswer* answer);
+// The same search tuned by options (the defaults give the search above).
+// Without the tie rule the cover is one of the fewest rows, not necessarily
+// the one of the smallest subset number.
+int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
+                       CoverAnswer* answer);
 
 #endif

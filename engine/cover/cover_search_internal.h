@@ -18,7 +18,8 @@
 //     (cover_branch_and_bound.cpp) improves the best cover until it reaches
 //     the floor or the tree is exhausted. The floor reached is the group's
 //     proven lower bound.
-//  3. The tie rule (cover_tie_rule.cpp): the rows of the group are decided
+//  3. The tie rule (cover_tie_rule.cpp), unless the options leave it out
+//     (the best cover found is then the group's): the rows are decided
 //     from the highest down, each left out whenever a cover of the smallest
 //     size remains without it: one found by exchanging it and another row of
 //     the present cover for two rows outside, by a search that keeps the
@@ -38,17 +39,8 @@
 #include "engine/cover/cover_search.h"
 #include "engine/cover/work_meter.h"
 
-// Steps of Lagrangian ascent: for the floor of a group, where one good bound
-// saves most; at the first two levels of the tree; and deeper, where nodes
-// are many and a rough bound is enough.
-constexpr int kFloorLagrangianSteps = 1000;
-constexpr int kShallowLagrangianSteps = 300;
-constexpr int kDeepLagrangianSteps = 40;
-// The levels of the tree that get kShallowLagrangianSteps.
-constexpr int32_t kShallowDepth = 1;
-// Each probe of one size gets at most this share of the budget, so that a
-// hard size does not use up the time the next sizes would need.
-constexpr int64_t kProbeSliceShare = 8;
+// The tuning constants of the ascents and the probes are with the search's
+// options, in cover_search_options.h.
 // A dive fixes this share (1 / divisor) of the heuristic cover's rows, those
 // of least reduced cost, in each round. On 9sym a third was the best: with a
 // quarter or a half its search took 10 to 20% longer.
@@ -62,11 +54,12 @@ constexpr int32_t kRepairShareDivisor = 2;
 // the present group, and the scratch of each step, all allocated by Make.
 class CoverSearch {
 public:
-    CoverSearch(const CoverProblem& problem, int64_t workBudget)
+    CoverSearch(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options)
         : problem_(problem),
+          options_(options),
           meter_(workBudget, problem.rowCount > kAlwaysExactRows),
           reductions_(m_, meter_),
-          bounds_(m_, meter_),
+          bounds_(m_, meter_, options.ascentStallSteps),
           heuristic_(m_, meter_) {}
     // Fills the answer as SelectMinimumCover describes; false when storage is
     // short (the answer then holds no flags).
@@ -82,6 +75,7 @@ private:
     // the improving search (cover_search.cpp); the dives (cover_dives.cpp);
     // the tie rule (cover_tie_rule.cpp).
     void FindFloor();
+    int FloorSteps();
     void ProbeSizesFromFloor();
     void ImproveBest();
     void DiveFromTheBest();
@@ -117,6 +111,7 @@ private:
 
     // Problem
     const CoverProblem& problem_;
+    CoverSearchOptions options_;
     WorkMeter meter_;
     CoverMatrix m_;
     CoverReductions reductions_;

@@ -42,6 +42,8 @@ public:
         return ranOut;
     }
     int64_t Budget() const { return budget_; }
+    // The steps spent so far.
+    int64_t Spent() const { return work_; }
 
 private:
     int64_t budget_;       // steps in all

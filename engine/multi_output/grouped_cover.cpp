@@ -5,6 +5,7 @@
 // group stays as it was.
 #include "engine/multi_output/grouped_cover.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -18,8 +19,9 @@ namespace {
 
 class GroupedSearch {
 public:
-    GroupedSearch(const CoverProblem& problem, int64_t workBudget)
+    GroupedSearch(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options)
         : problem_(problem),
+          options_(options),
           budget_(workBudget),
           meter_(workBudget / kFirstRoundShareDivisor, true),
           reductions_(m_, meter_) {}
@@ -39,12 +41,18 @@ private:
         bool cutShort = false;
     };
     // Searches the group with budget; its cover goes into chosen (rows of
-    // the whole) when it is the first or no larger than the one kept.
-    // False when storage is short.
+    // the whole) when it is the first or no larger than the one kept. Adds
+    // the steps it spent to spent_. False when storage is short.
     bool SolveGroup(int32_t group, int64_t budget, GroupResult* result, uint8_t* chosen);
+    // Round 2: the groups that round 1 left unproven, the fewest rows first,
+    // each with an equal share of the budget left. False when storage is
+    // short.
+    bool SolveUnproven(int32_t groups, GroupResult* results, uint8_t* chosen);
 
     const CoverProblem& problem_;
+    const CoverSearchOptions& options_;
     int64_t budget_;
+    int64_t spent_ = 0;  // the steps the groups' searches spent
     WorkMeter meter_;
     CoverMatrix m_;
     CoverReductions reductions_;
@@ -115,8 +123,9 @@ bool GroupedSearch::SolveGroup(int32_t group, int64_t budget, GroupResult* resul
     CoverAnswer part;
     std::unique_ptr<int32_t[]> rowsOfPart = NewArray<int32_t>(m_.RowCount());
     if (!rowsOfPart || !MakeGroupProblem(group, &problem, rowsOfPart.get()) ||
-        !SelectMinimumCover(problem, budget, &part))
+        !SelectMinimumCover(problem, budget, options_, &part))
         return false;
+    spent_ += part.work;
     // A later round's cover replaces an earlier one unless it is larger;
     // either round's bound holds.
     bool first = result->size < 0;
@@ -126,6 +135,27 @@ bool GroupedSearch::SolveGroup(int32_t group, int64_t budget, GroupResult* resul
         result->cutShort = part.cutShort;
     }
     if (first || part.lowerBound > result->bound) result->bound = part.lowerBound;
+    return true;
+}
+
+bool GroupedSearch::SolveUnproven(int32_t groups, GroupResult* results, uint8_t* chosen) {
+    std::unique_ptr<int32_t[]> rowsOf = NewArray<int32_t>(groups), order = NewArray<int32_t>(groups);
+    if (!rowsOf || !order) return false;
+    int32_t unproven = 0;
+    for (int32_t g = 0; g < groups; ++g) {
+        rowsOf[g] = 0;
+        if (results[g].bound < results[g].size) order[unproven++] = g;
+    }
+    for (int32_t r = 0; r < m_.RowCount(); ++r)
+        if (groupOfRow_[r] >= 0) ++rowsOf[groupOfRow_[r]];
+    std::sort(order.get(), order.get() + unproven, [&](int32_t a, int32_t b) {
+        return rowsOf[a] < rowsOf[b] || (rowsOf[a] == rowsOf[b] && a < b);
+    });
+    // What a group leaves of its share goes to the groups after it.
+    for (int32_t i = 0; i < unproven; ++i) {
+        int64_t share = std::max<int64_t>(0, budget_ - spent_) / (unproven - i);
+        if (!SolveGroup(order[i], share, &results[order[i]], chosen)) return false;
+    }
     return true;
 }
 
@@ -140,21 +170,14 @@ bool GroupedSearch::Run(CoverAnswer* answer) {
     // group gets the whole budget at once: it is searched reduced all the
     // same, so that the search need not repeat the reductions on the whole.
     int64_t first = groups > 1 ? budget_ / kFirstRoundShareDivisor / groups : budget_;
-    int32_t unproven = 0;
-    for (int32_t g = 0; g < groups; ++g) {
+    for (int32_t g = 0; g < groups; ++g)
         if (!SolveGroup(g, first, &results[g], chosen.get())) return false;
-        unproven += results[g].bound < results[g].size;
-    }
-    if (groups > 1 && unproven > 0) {
-        int64_t share = (budget_ - first * groups) / unproven;
-        for (int32_t g = 0; g < groups; ++g)
-            if (results[g].bound < results[g].size && !SolveGroup(g, share, &results[g], chosen.get()))
-                return false;
-    }
+    if (groups > 1 && !SolveUnproven(groups, results.get(), chosen.get())) return false;
     answer->chosen = std::move(chosen);
     answer->size = m_.ChosenCount();
     answer->lowerBound = m_.ChosenCount();
     answer->cutShort = false;
+    answer->work = meter_.Spent() + spent_;
     for (int32_t i = 0; i < m_.ChosenCount(); ++i) answer->chosen[m_.ChosenAt(i)] = 1;
     for (int32_t g = 0; g < groups; ++g) {
         answer->size += results[g].size;
@@ -166,11 +189,12 @@ bool GroupedSearch::Run(CoverAnswer* answer) {
 
 }  // namespace
 
-int SelectCoverByGroups(const CoverProblem& problem, int64_t workBudget, CoverAnswer* answer) {
+int SelectCoverByGroups(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
+                        CoverAnswer* answer) {
     {
         // The split's storage goes before the whole is searched.
-        GroupedSearch split(problem, workBudget);
+        GroupedSearch split(problem, workBudget, options);
         if (split.Run(answer)) return 1;
     }
-    return SelectMinimumCover(problem, workBudget, answer);
+    return SelectMinimumCover(problem, workBudget, options, answer);
 }

@@ -65,23 +65,24 @@ private:
 // (see engine/cover/work_meter.h): a file's minimisation is meant to end
 // within 8 seconds. A step's time grows with the problem: the longest of the
 // shared files, test2 (81,007 rows left after the reductions, never proven),
-// takes 2.3 ns a step and ends in about 6.5 seconds with this budget; the
-// smaller hard ones take about 1 ns a step. Where a proof needs a long
-// search its success can turn on the budget itself: ex5 is proven at this
-// budget (and at 2.7 and 3.0 billion steps) but not at 2.5, 2.8 or 2.9.
+// takes about 2.2 ns a step and ends in 5.5 to 6 seconds with this budget; the
+// smaller hard ones take about 1 ns a step. The proofs that need a long
+// search hold from well below it: ex5's at every budget from 1.6 to 4
+// billion steps, misex3's from 2 to 4 billion.
 constexpr int64_t kMultiOutputWorkBudget = INT64_C(2600000000);
 
 // Minimises outputCount functions of the same inputs together: the fewest
 // products, each an implicant of every output it serves, whose sums give
 // every cared ON state of each output and no cared OFF state. Among covers
-// of the fewest products it is the one the exact search's tie rule picks
-// with the multi-output primes in row order (see PrimeList); for a single
-// output that is the program's own cover whenever neither search is cut
-// short. A product serves the outputs it
-// is an implicant of for which it covers a cared ON state (not those where
-// it would cover don't-cares only). A search cut short by workBudget (steps
-// of the cover search) keeps the best cover found with the bound proven by
-// then. Up to OutputSets::kMaxInputs inputs (20) the products are chosen
+// of the fewest products it is, for several outputs, the first that the
+// exact search tuned for proofs finds (WholeFileSearchOptions, the same on
+// every machine); for a single output, the one the program's search and
+// tie rule pick with the primes in row order (see PrimeList), which is the
+// program's own cover whenever neither search is cut short. A product
+// serves the outputs it is an implicant of for which it covers a cared ON
+// state (not those where it would cover don't-cares only). A search cut
+// short by workBudget (steps of the cover search) keeps the best cover
+// found with the bound proven by then. Up to OutputSets::kMaxInputs inputs (20) the products are chosen
 // among the multi-output primes; when those cannot be made (storage, or a
 // limit: kMaxChainTerms, PairCoverProblem::kMaxEntries) and for wider
 // functions, the cover is the union of the single-output covers, with the
