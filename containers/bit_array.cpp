@@ -31,11 +31,12 @@ void FreeWords(uint32_t* words, int32_t count) {
 }
 }  // namespace
 
-void BitArray::LendWorkers(WorkerPool* workers) {
+WorkerPool* BitArray::LendWorkers(WorkerPool* workers) {
 #ifndef TARVOLIN_NO_POOLS
-    g_smallArrays.LendWorkers(workers);
+    return g_smallArrays.LendWorkers(workers);
 #else
     (void)workers;
+    return nullptr;
 #endif
 }
 

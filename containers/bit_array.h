@@ -53,9 +53,8 @@ public:
     }
     // Lends the store of short arrays (one or two words, those of terms) a
     // worker pool for bringing in the pages of its large blocks, or takes
-    // it back (null), which waits until no worker is at them; see
-    // FixedPool::LendWorkers.
-    static void LendWorkers(WorkerPool* workers);
+    // it back (null); returns the lender before. See FixedPool::LendWorkers.
+    static WorkerPool* LendWorkers(WorkerPool* workers);
 
     // Word w with its tail bits cleared: the one way to read whole words.
     uint32_t ValidWord(int32_t w) const { return words[w] & ValidBitsOfWord(w); }

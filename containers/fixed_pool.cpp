@@ -54,7 +54,9 @@ void FixedPool::Release(void* cell) {
     unusedBytes_ = 0;
 }
 
-void FixedPool::LendWorkers(WorkerPool* workers) {
-    if (workers == nullptr) prefault_.Finish();
+WorkerPool* FixedPool::LendWorkers(WorkerPool* workers) {
+    WorkerPool* before = workers_;
+    if (workers != before) prefault_.Finish();
     workers_ = workers;
+    return before;
 }

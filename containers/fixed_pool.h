@@ -31,10 +31,11 @@ public:
     void Release(void* cell);
 
     // Lends the pool a worker pool (not owned) for bringing in the pages of
-    // its new large blocks, or takes it back (null), which waits until no
-    // worker is bringing a block in. Whoever lends the workers takes them
-    // back before they go.
-    void LendWorkers(WorkerPool* workers);
+    // its new large blocks, or takes it back (null). A change of lender
+    // first waits until no worker of the one before is bringing a block in.
+    // Returns the lender before, for the borrower to put back; whoever lends
+    // the workers takes them back before they go.
+    WorkerPool* LendWorkers(WorkerPool* workers);
 
 private:
     static constexpr size_t kBlockBytes = 64 * 1024;

@@ -5,6 +5,7 @@
 
 #include "containers/new_array.h"
 #include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/program_cover.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_source.h"
 #include "pla/pla_writer.h"
@@ -56,8 +57,10 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
 
     MultiOutputCover cover;
     if (!Minimise(functions.get(), count, only, &cover))
-        return Fail(path + ": not enough memory to minimise " +
-                    (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")));
+        return Fail(path + ": too large to minimise " +
+                    (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")) +
+                    ": not enough memory, or a chain of more than " + std::to_string(kMaxProgramChainTerms) +
+                    " terms");
     functions.reset();  // their storage is better spent on the text
     std::string text = FormatMinimisedPla(cover, pla, only);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)

@@ -8,10 +8,14 @@
 // chart, its cover search with the program's work budget and tie rule),
 // without any listing, and puts the cover it chooses into *cover as a
 // one-output cover: the chart's selected rows in row order, each serving
-// output 0, with the lower bound the search proved. Returns 1, or 0 when
-// storage ran short before the program's cover was known (*cover is then
-// empty or partial and must not be written). Allocates only with nothrow
-// new (see NullOnShortage).
+// output 0, with the lower bound the search proved. A function whose chain
+// would pass kMaxProgramChainTerms terms, or whose chain storage cannot
+// hold, is minimised by the whole-file engine instead (MinimiseOutputs of
+// the one output: the same primes and the same search, on a problem with
+// its equal columns merged, so the same cover wherever the search ends
+// within its budget). Returns 1, or 0 when even that ran short of storage
+// (*cover is then empty or partial and must not be written). Allocates
+// only with nothrow new (see NullOnShortage).
 int MinimiseOneOutput(BoolFunction& f, MultiOutputCover* cover);
 
 #endif

@@ -2,11 +2,13 @@
 // their allocation-failure paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/terms/generation_chain.h"
 #include "engine/chart/prime_chart.h"
+#include "engine/listing/generation_listing.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
@@ -238,6 +240,33 @@ TEST(MinimiseFailure, FailedReductionKeepsWhatWasBuilt) {
             });
             EXPECT_GT(runs, 0) << fn.outputs;
         }
+    }
+}
+
+TEST(MinimiseFailure, ChainAtItsTermLimitStopsWithWhatWasBuilt) {
+    // A limit on the chain's terms stops it as a shortage does: the chain
+    // holds at most that many terms and what the whole chain holds as far
+    // as it got. A limit it never reaches changes nothing.
+    BoolFunction f;
+    MakeFunction(f, 9, CountRangeOutputs(9, 3, 6));
+    ImplicantList whole;
+    ASSERT_EQ(BuildGenerationZero(whole, f), 1);
+    ASSERT_EQ(ReduceChain(whole), 1);
+    const int64_t wholeTerms = ChainTerms(whole);
+    for (int64_t limit : {int64_t(0), int64_t(whole.count), int64_t(whole.count) + 1, wholeTerms / 2, wholeTerms - 1,
+                          wholeTerms, wholeTerms + 1}) {
+        ImplicantList list;
+        ASSERT_EQ(BuildGenerationZero(list, f), 1);
+        ChainReducer::Result step;
+        {
+            ChainReducer reducer(list, nullptr, limit);
+            while ((step = reducer.Step()) == ChainReducer::kCombined) {
+            }
+        }
+        std::string what = "limit " + std::to_string(limit);
+        EXPECT_EQ(step, limit >= wholeTerms ? ChainReducer::kComplete : ChainReducer::kShort) << what;
+        EXPECT_LE(ChainTerms(list), std::max<int64_t>(limit, list.count)) << what;
+        ExpectWhatWasBuilt(list, whole, what);
     }
 }
 

@@ -105,11 +105,15 @@ static bool ExhaustiveIsSmall(const PrimeChart& chart) {
 }
 
 int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f) {
+    return SolveCoverWithin(chart, first, f, kCoverWorkBudget);
+}
+
+int SolveCoverWithin(PrimeChart& chart, ImplicantList& first, BoolFunction& f, int64_t workBudget) {
     if (!CollectPrimes(chart, first, f)) {
         chart.incomplete = 1;
         return 0;
     }
-    if (SelectCover(chart, kCoverWorkBudget)) return 1;
+    if (SelectCover(chart, workBudget)) return 1;
     // Without storage for the search, a small chart can still be searched
     // subset by subset; a larger one keeps every row selected.
     if (ExhaustiveIsSmall(chart))

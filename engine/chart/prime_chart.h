@@ -51,6 +51,9 @@ public:
 // searched that way with the same result; a larger one keeps every row
 // selected and gets incomplete set.
 int SolveCover(PrimeChart& chart, ImplicantList& first, BoolFunction& f);
+// The same with the search's work budget given (SolveCover's is
+// kCoverWorkBudget, the program's).
+int SolveCoverWithin(PrimeChart& chart, ImplicantList& first, BoolFunction& f, int64_t workBudget);
 
 // The most subsets times states the exhaustive search may examine as the
 // fallback of SolveCover: about a second of work.

@@ -3,36 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "engine/chart/prime_chart.h"
 #include "engine/multi_output/joint_minimisation.h"
-#include "engine/terms/generation_chain.h"
-
-namespace {
-
-// One output's cover by the program's chain and chart; false when storage
-// is short.
-bool MinimiseByChain(const BoolFunction& f, int64_t workBudget, MultiOutputCover* one) {
-    // The chain marks its terms, never the function.
-    BoolFunction& g = const_cast<BoolFunction&>(f);
-    ImplicantList list;
-    PrimeChart chart;
-    if (!BuildGenerationZero(list, g) || !ReduceChain(list) || !CollectPrimes(chart, list, g) ||
-        !SelectCover(chart, workBudget))
-        return false;
-    int32_t size = 0;
-    for (int32_t r = 0; r < chart.count; ++r) size += chart.selection.Get(r) == 1;
-    if (!one->Reset(f.varCount, 1, size)) return false;
-    for (int32_t r = 0; r < chart.count; ++r) {
-        if (chart.selection.Get(r) != 1) continue;
-        const Implicant* t = chart.RowAt(r)->implicant;
-        one->Add(CubeBits(t), CubeMask(t));
-        one->Serve(one->ProductCount() - 1, 0);
-    }
-    one->SetLowerBound(chart.truncated ? chart.lowerBound : size);
-    return true;
-}
-
-}  // namespace
+#include "engine/multi_output/program_cover.h"
 
 int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
                            MultiOutputCover* cover) {
@@ -43,7 +15,8 @@ int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int
     int32_t bound = 0;
     bool made = single != nullptr;
     for (int32_t k = 0; k < outputCount && made; ++k) {
-        made = MinimiseJointly(&outputs[k], 1, share, &single[k]) || MinimiseByChain(outputs[k], share, &single[k]);
+        made = MinimiseJointly(&outputs[k], 1, share, &single[k]) ||
+               MinimiseAsTheProgram(outputs[k], share, kMaxProgramChainTerms, &single[k]);
         if (!made) break;
         total += single[k].ProductCount();
         if (single[k].LowerBound() > bound) bound = single[k].LowerBound();

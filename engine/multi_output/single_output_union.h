@@ -12,11 +12,11 @@
 // as MinimiseJointly does with one output, which gives the program's cover
 // of it (the same primes in the same order, the same search), or, where
 // that fails (too wide, or short of storage), by the program's own
-// generation chain and chart, bounded only by storage. The lower bound is
+// generation chain and chart, of at most kMaxProgramChainTerms terms. The lower bound is
 // the largest single-output minimum (or that output's proven bound when its
 // search was cut short): no cover of all outputs is smaller than the cover
-// of one. Returns 1 with *cover filled, or 0 when storage ran short
-// (*cover is then empty).
+// of one. Returns 1 with *cover filled, or 0 when storage ran short or an
+// output's chain would pass that limit (*cover is then empty).
 int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
                            MultiOutputCover* cover);
 

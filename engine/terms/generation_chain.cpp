@@ -109,8 +109,8 @@ uint64_t MergedKey(uint64_t key, uint32_t variable) {
 // marked at the end, in list order.
 class Combiner {
 public:
-    Combiner(ImplicantList& list, const CubeIndex& index, CubeIndex& merged, ImplicantList& next)
-        : list_(list), index_(index), merged_(merged), next_(next) {}
+    Combiner(ImplicantList& list, const CubeIndex& index, CubeIndex& merged, ImplicantList& next, int32_t mostTerms)
+        : list_(list), index_(index), merged_(merged), next_(next), mostTerms_(mostTerms) {}
 
     // Makes the next list; false on a shortage (the merges made so far
     // stay in it).
@@ -130,6 +130,7 @@ private:
     const CubeIndex& index_;
     CubeIndex& merged_;
     ImplicantList& next_;
+    int32_t mostTerms_;  // the most terms next_ may take
     // Whether merged_ holds the cubes of next_: should it stop growing,
     // duplicates are found by comparing with every term of next_, as the
     // plain way does, while it is short.
@@ -195,6 +196,7 @@ bool Combiner::MergePair(Implicant* a, int32_t partner, uint64_t key, uint64_t p
         return true;
     }
     if (!indexed_ && next_.count > kPlainListLimit) return false;
+    if (next_.count >= mostTerms_) return false;
     Implicant* t = MergeIntoCube(a, list_.TermAt(partner), static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32));
     if (t == nullptr) return false;
     if (!indexed_ && HoldsSameTerm(next_, t)) {
@@ -234,22 +236,26 @@ int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull) {
     return 0;
 }
 
-int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex, WorkerPool* workers) {
+int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex, WorkerPool* workers,
+                      int32_t mostTerms) {
     if (indexOrNull == nullptr) return CombineGenerationPlain(list);
     ImplicantList* next = new (std::nothrow) ImplicantList;
     if (next == nullptr) return 0;
     list.next = next;
     CubeIndex local;
-    Combiner combiner(list, *indexOrNull, nextIndex != nullptr ? *nextIndex : local, *next);
+    Combiner combiner(list, *indexOrNull, nextIndex != nullptr ? *nextIndex : local, *next, mostTerms);
     return combiner.Run(workers) ? 1 : 0;
 }
 
-ChainReducer::ChainReducer(ImplicantList& first, WorkerPool* workers) : g_(&first), workers_(workers) {
-    LendWorkersToTermStorage(workers_);
+ChainReducer::ChainReducer(ImplicantList& first, WorkerPool* workers, int64_t termLimit)
+    : g_(&first), workers_(workers), termLimit_(termLimit), terms_(first.count) {
+    if (workers_ != nullptr) lentBefore_ = LendWorkersToTermStorage(workers_);
     indexed_ = IndexGeneration(first, index_);
 }
 
-ChainReducer::~ChainReducer() { LendWorkersToTermStorage(nullptr); }
+ChainReducer::~ChainReducer() {
+    if (workers_ != nullptr) LendWorkersToTermStorage(lentBefore_);
+}
 
 ChainReducer::Result ChainReducer::Step() {
     if (g_ == nullptr) return done_;
@@ -261,17 +267,25 @@ ChainReducer::Result ChainReducer::Step() {
     const CubeIndex* indexOrNull = indexed_ ? &index_ : nullptr;
     if (indexOrNull == nullptr && g_->count > kPlainListLimit) done_ = kShort;
     else if (!HasAdjacentPair(*g_, indexOrNull)) done_ = kComplete;
-    else if (!CombineGeneration(*g_, indexOrNull, &nextIndex_, workers_)) done_ = kShort;
+    else if (terms_ >= termLimit_ ||
+             !CombineGeneration(*g_, indexOrNull, &nextIndex_, workers_, MostNextTerms()))
+        done_ = kShort;
     if (done_ != kCombined) {
         g_ = nullptr;
         return done_;
     }
     combined_ = g_;
     g_ = g_->next;
+    terms_ += g_->count;
     // The index of the generation combined becomes the next one's storage.
     index_.Swap(nextIndex_);
     indexed_ = index_.Count() == g_->count;
     return kCombined;
+}
+
+int32_t ChainReducer::MostNextTerms() const {
+    int64_t room = termLimit_ - terms_;
+    return room > INT32_MAX ? INT32_MAX : static_cast<int32_t>(room);
 }
 
 int ReduceChain(ImplicantList& first, WorkerPool* workers) {

@@ -8,6 +8,8 @@
 // Data flows down from here: whoever drives the reduction steps it
 // (ChainReducer) and hands each finished generation on.
 
+#include <cstdint>
+
 #include "containers/pointer_array.h"
 #include "engine/terms/bool_function.h"
 #include "engine/terms/cube_index.h"
@@ -55,9 +57,10 @@ int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull);
 // When nextIndex is given, it is left holding the cubes of list.next in list
 // order, or nothing when its storage ran short.
 // A long list's partners are found ahead by workers of the pool, when
-// one is given.
+// one is given. With an index, a next list that would pass mostTerms terms
+// stops there, as a shortage does.
 int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex = nullptr,
-                      WorkerPool* workers = nullptr);
+                      WorkerPool* workers = nullptr, int32_t mostTerms = INT32_MAX);
 
 // The longest list for which a shortage of index storage falls back to the
 // plain way (every pair tested, every merge compared with the next list):
@@ -72,8 +75,10 @@ constexpr int32_t kPlainListLimit = 2048;
 //     while (reducer.Step() == ChainReducer::kCombined) listing.Add(reducer.Combined());
 //
 // Each step makes the next generation from the last one. The workers (not
-// owned; null for none) find a long generation's partners ahead, and bring
-// in the pages of the term storage while the reducer lives.
+// owned; null for none, and outliving the reducer) find a long generation's
+// partners ahead, and bring in the pages of the term storage while the
+// reducer lives; the lender before is put back when it goes. A chain that
+// would pass termLimit terms stops there as a shortage does (kShort).
 class ChainReducer {
 public:
     enum Result {
@@ -82,7 +87,10 @@ public:
         kShort,     // storage ran short: the chain ends with the generation being built
     };
 
-    ChainReducer(ImplicantList& first, WorkerPool* workers);
+    // No limit on the chain's terms but storage.
+    static constexpr int64_t kNoTermLimit = INT64_MAX;
+
+    ChainReducer(ImplicantList& first, WorkerPool* workers, int64_t termLimit = kNoTermLimit);
     ~ChainReducer();
     ChainReducer(const ChainReducer&) = delete;
     ChainReducer& operator=(const ChainReducer&) = delete;
@@ -95,10 +103,16 @@ public:
     const ImplicantList& Combined() const { return *combined_; }
 
 private:
+    // The most terms the next generation may take within the limit.
+    int32_t MostNextTerms() const;
+
     ImplicantList* g_;                     // the generation to combine next; null once done
     const ImplicantList* combined_ = nullptr;
     Result done_ = kCombined;              // how it ended: kComplete or kShort once g_ is null
     WorkerPool* workers_;
+    WorkerPool* lentBefore_ = nullptr;     // the term storage's lender before, put back at the end
+    int64_t termLimit_;
+    int64_t terms_;                        // in the generations made so far
     CubeIndex index_;                      // the cubes of g_
     CubeIndex nextIndex_;                  // storage for the next generation's
     bool indexed_ = false;                 // whether index_ holds g_'s cubes

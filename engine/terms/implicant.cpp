@@ -26,11 +26,11 @@ void Implicant::operator delete(void* p) noexcept {
 #endif
 }
 
-void LendWorkersToTermStorage(WorkerPool* workers) {
+WorkerPool* LendWorkersToTermStorage(WorkerPool* workers) {
 #ifndef TARVOLIN_NO_POOLS
     g_terms.LendWorkers(workers);
 #endif
-    BitArray::LendWorkers(workers);
+    return BitArray::LendWorkers(workers);
 }
 
 int Implicant::MakeStateTerm(int32_t s, int32_t n) {

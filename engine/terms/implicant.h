@@ -35,10 +35,11 @@ public:
 };
 
 // Lends the storage of terms, and of their bit arrays, a worker pool for
-// bringing in the pages of its large blocks, or takes it back (null), which
-// waits until no worker is at them. Whoever lends it takes it back before
-// the pool goes.
-void LendWorkersToTermStorage(WorkerPool* workers);
+// bringing in the pages of its large blocks, or takes it back (null); a
+// change of lender waits until no worker of the one before is at them.
+// Returns the lender before, for the borrower to put back when it is done;
+// whoever lends a pool takes it back before the pool goes.
+WorkerPool* LendWorkersToTermStorage(WorkerPool* workers);
 
 // The cube of a term of at most 32 variables: the present variables
 // (CubeMask) and their values (CubeBits, 0 where a variable is eliminated).
