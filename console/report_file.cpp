@@ -33,9 +33,11 @@ constexpr bool kTryUnnamedFile = false;
 constexpr bool kTryUnnamedFile = true;
 #endif
 
-// The signals that end the process and that remove a named temporary
-// report first, when their inherited disposition is the default.
-constexpr int kCleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// The signals that end the process by default and can be caught: they
+// remove a named temporary report first, when their inherited disposition
+// is the default.
+constexpr int kCleanedUpSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM,
+                                     SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
 
 // The named temporary file, for the signal handler: its name is set before
 // the file is created and the flag cleared once it is gone or renamed.
@@ -80,22 +82,30 @@ int AwayFromTheConsole(int fd) {
     return moved;
 }
 
+// The signals of kCleanedUpSignals, to hold off while a name is given or
+// made.
+sigset_t CleanedUpSignals();
+
 // Creates the named temporary file exclusively, with the mode fopen would
-// give, and marks it for the signal handler. -1 when it cannot be created.
+// give, and marks it for the signal handler; the signals wait meanwhile, so
+// that none finds the file made and not yet marked. -1 when it cannot be
+// created.
 int CreateNamedTemporary() {
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    sigset_t held = CleanedUpSignals(), before;
+    sigprocmask(SIG_BLOCK, &held, &before);
+    int fd = -1;
+    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
         MakeTemporaryName(attempt);
-        int fd = open(g_temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        fd = open(g_temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
             g_temporaryExists = 1;
-            return fd;
-        }
-        if (errno != EEXIST) break;
+        else if (errno != EEXIST)
+            break;
     }
-    return -1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return fd;
 }
 
-// The signals of kCleanedUpSignals, to hold off while a name is given.
 sigset_t CleanedUpSignals() {
     sigset_t set;
     sigemptyset(&set);
