@@ -167,8 +167,15 @@ PlaError ReadKeyword(ReadState& r, const std::vector<std::string>& words) {
         r.ended = true;
     } else if (key == ".mv" || key == ".symbolic" || key == ".symbolic-output" || key == ".kiss" || key == ".pair") {
         return Where(r.name, r.line) + key + ": multiple-valued PLAs are not supported";
+    } else if (key == ".phase") {
+        // A 0 asks for that output's complement, which is not read here:
+        // taking the cubes as they stand would make another function.
+        std::string phase = words.size() > 1 ? words[1] : std::string();
+        if (words.size() != 2 || phase.find_first_not_of('1') != std::string::npos)
+            return Where(r.name, r.line) + "'" + Joined(words) +
+                   "': .phase other than all 1 (every output as it stands) is not supported";
     }
-    // .phase and other keywords: nothing to do.
+    // Other keywords: nothing to do.
     return PlaError();
 }
 
