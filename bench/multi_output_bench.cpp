@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -83,11 +84,14 @@ void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFi
     int result = 0;
     int64_t before = test_alloc::LiveBytes();
     test_alloc::ResetPeak();
+    // The one run's time is the benchmark's time (manual time) and the
+    // totals' share of it.
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         result = MinimiseOutputs(e.outputs.get(), e.count, kMultiOutputWorkBudget, &cover);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
     }
     double peak = static_cast<double>(test_alloc::PeakBytes() - before) / (1 << 20);
     if (result != 1) {
@@ -143,7 +147,18 @@ void ReportTotals(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::string dir = argc > 1 ? argv[1] : std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla";
+    // --pla_dir=DIR names the shared files' directory.
+    std::string dir = std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla";
+    const char kDirFlag[] = "--pla_dir=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kDirFlag, sizeof kDirFlag - 1) == 0)
+            dir = argv[i] + sizeof kDirFlag - 1;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::vector<PeerFigures> figures = ReadPeerFigures(dir + "/MULTI.tsv");
     if (figures.empty()) {
         std::fprintf(stderr, "tarvolin_multi_output_bench: no files listed in %s/MULTI.tsv\n", dir.c_str());
@@ -152,9 +167,12 @@ int main(int argc, char** argv) {
     for (const PeerFigures& peer : figures)
         benchmark::RegisterBenchmark(peer.file.c_str(), MinimiseFile, dir + "/" + peer.file, peer)
             ->Iterations(1)
+            ->Repetitions(1)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    benchmark::RegisterBenchmark("totals", ReportTotals)->Iterations(1);
+            ->UseManualTime();
+    // Last, over the files run before it (one run each, whatever the
+    // repetitions asked for).
+    benchmark::RegisterBenchmark("totals", ReportTotals)->Iterations(1)->Repetitions(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
