@@ -24,26 +24,28 @@ bool LinesInPieces::Prepare(const ImplicantList& list, const TextLengths& length
     if (!out.InBackground() || !lengths.Known() || list.count == 0) return false;
     size_t lineEnd = LongestLineEnd(list.TermAt(0)->bits.bitCount);
     if (lengths.Longest() + lineEnd > TextWriter::kPieceBytes) return false;
-    // Each run takes as many lines as surely fit a piece: counted first,
-    // then laid out.
+    // Each run takes as many lines as surely fit a piece. Every run but the
+    // last holds more than a piece less its longest line, so when a line
+    // is at most half a piece there are at most twice as many runs as
+    // pieces' worth of text, plus the last.
     const uint64_t* length = lengths.Lengths();
-    auto cut = [&](auto&& runStartsAt) {
-        int32_t runs = 0;
-        size_t bytes = TextWriter::kPieceBytes;
-        for (int32_t i = 0; i < list.count; ++i) {
-            size_t line = static_cast<size_t>(length[i]) + lineEnd;
-            if (bytes + line > TextWriter::kPieceBytes) {
-                runStartsAt(runs++, i);
-                bytes = 0;
-            }
-            bytes += line;
-        }
-        return runs;
-    };
-    runs_ = cut([](int32_t, int32_t) {});
-    runStart_ = NewArray<int32_t>(static_cast<int64_t>(runs_) + 1);
+    uint64_t longest = lengths.Longest() + lineEnd;
+    uint64_t text = lengths.Total() + static_cast<uint64_t>(list.count) * lineEnd;
+    int64_t most = 2 * longest <= TextWriter::kPieceBytes ? static_cast<int64_t>(2 * text / TextWriter::kPieceBytes) + 2
+                                                          : static_cast<int64_t>(list.count) + 1;
+    if (most > static_cast<int64_t>(list.count) + 1) most = static_cast<int64_t>(list.count) + 1;
+    runStart_ = NewArray<int32_t>(most);
     if (!runStart_) return false;
-    cut([&](int32_t run, int32_t i) { runStart_[run] = i; });
+    runs_ = 0;
+    size_t bytes = TextWriter::kPieceBytes;
+    for (int32_t i = 0; i < list.count; ++i) {
+        size_t line = static_cast<size_t>(length[i]) + lineEnd;
+        if (bytes + line > TextWriter::kPieceBytes) {
+            runStart_[runs_++] = i;
+            bytes = 0;
+        }
+        bytes += line;
+    }
     runStart_[runs_] = list.count;
     out_ = &out;
     return out.ReservePieces(static_cast<uint64_t>(runs_), &firstPiece_);
