@@ -244,6 +244,7 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
         {"30 inputs, answer lines", wide, "t.pla", 0},
         {"30 inputs, minimised", wide, "--minimise t.pla", -1},
         {"60000 cubes, answer lines", many, "t.pla --all", 0},
+        {"60000 cubes, minimised", many, "--minimise t.pla", -1},
         {"three million names", names, "t.pla", 0},
         {"t4, minimised", mixed, "--minimise t.pla", -1},
         {"t4, one output", mixed, "--minimise t.pla 2", 2},
@@ -266,7 +267,14 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
             }
             ++outcomes[1];
             EXPECT_EQ(got.out, "") << what;
-            EXPECT_EQ(got.err.rfind("tarvolin-pla: t.pla: not enough memory", 0), 0u) << what << ": " << got.err;
+            // Storage short before the minimisation, or in it, where the
+            // engine cannot tell a shortage from a chain past its limit.
+            std::string inEngine = std::string("tarvolin-pla: t.pla: too large to minimise ") +
+                                   (c.output >= 0 ? "output " + std::to_string(c.output) : "its outputs") +
+                                   ": not enough memory, or a chain of more than 16777216 terms\n";
+            if (!minimised || got.err != inEngine) {
+                EXPECT_EQ(got.err.rfind("tarvolin-pla: t.pla: not enough memory", 0), 0u) << what << ": " << got.err;
+            }
             EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << what << ": " << got.err;
         }
     }
