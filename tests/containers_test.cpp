@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "containers/array_table.h"
 #include "containers/bit_array.h"
+#include "containers/growable_array.h"
 #include "containers/pointer_array.h"
+#include "tarvolin/outcome.h"
 #include "tests/support/test_allocator.h"
 
 namespace {
@@ -154,6 +158,74 @@ TEST(ArrayTable, OneResultForAllItsArrays) {
         EXPECT_EQ(wide[999], 0.0);
         EXPECT_EQ(nth, arrays + 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GrowableArray, AppendsGrowAndKeepOrder) {
+    GrowableArray<int32_t> a;
+    EXPECT_TRUE(a.Empty());
+    for (int32_t i = 0; i < 1000; ++i) ASSERT_TRUE(a.Append(i));
+    const int32_t more[] = {7, 8, 9};
+    ASSERT_TRUE(a.Append(more, 3));
+    ASSERT_EQ(a.Size(), 1003);
+    for (int32_t i = 0; i < 1000; ++i) ASSERT_EQ(a[i], i);
+    EXPECT_EQ(a.Back(), 9);
+    ASSERT_TRUE(a.Resize(1005));
+    EXPECT_EQ(a[1004], 0);  // new values are value-initialised
+    ASSERT_TRUE(a.Resize(2));
+    EXPECT_EQ(a.Size(), 2);
+    a.Clear();
+    EXPECT_TRUE(a.Empty());
+    EXPECT_GE(a.Capacity(), 1005);  // Clear keeps the storage, Release frees it
+    a.Release();
+    EXPECT_EQ(a.Capacity(), 0);
+}
+
+TEST(GrowableArray, ShortageLeavesTheArrayAsItWas) {
+    GrowableArray<int64_t> a;
+    ASSERT_TRUE(a.Reserve(GrowableArray<int64_t>::kFirstRoom));
+    for (int64_t i = 0; i < a.Capacity(); ++i) ASSERT_TRUE(a.Append(i));
+    int64_t size = a.Size();
+    {
+        test_alloc::FailGuard fail(1);
+        EXPECT_FALSE(a.Append(int64_t(99)));
+        EXPECT_TRUE(test_alloc::Fired());
+    }
+    {
+        test_alloc::FailGuard fail(1);
+        EXPECT_FALSE(a.Resize(10 * size));
+    }
+    ASSERT_EQ(a.Size(), size);
+    for (int64_t i = 0; i < size; ++i) EXPECT_EQ(a[i], i);
+    GrowableArray<int64_t> b(std::move(a));
+    EXPECT_EQ(b.Size(), size);
+    EXPECT_EQ(a.Size(), 0);
+}
+
+TEST(Outcome, NamesItsOneCause) {
+    using tarvolin::Limit;
+    using tarvolin::Outcome;
+    struct Case { Outcome outcome; const char* text; } cases[] = {
+        {Outcome::Done(), "done"},
+        {Outcome::Short(), "not enough memory"},
+        {Outcome::PastLimit(Limit::kChainTerms, 16777216), "a chain of more than 16777216 terms"},
+        {Outcome::DoneOrShort(false), "not enough memory"},
+    };
+    for (const Case& c : cases) {
+        char text[64];
+        size_t length = c.outcome.Describe(text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(length, std::strlen(c.text));
+    }
+    char cut[8];
+    EXPECT_EQ(Outcome::Short().Describe(cut, sizeof cut), std::strlen("not enough memory"));
+    EXPECT_STREQ(cut, "not eno");
+    EXPECT_TRUE(Outcome::PastLimit(Limit::kPrimes, 5).IsPastLimit());
+    EXPECT_EQ(Outcome::PastLimit(Limit::kPrimes, 5).Which(), Limit::kPrimes);
+    EXPECT_NE(Outcome::PastLimit(Limit::kPrimes, 5), Outcome::PastLimit(Limit::kPrimes, 6));
 }
 
 }  // namespace
