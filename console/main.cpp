@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "console/command_line.h"
 #include "console/console_io.h"
 #include "console/main_loop.h"
 #include "console/report_file.h"
@@ -13,7 +14,9 @@ constexpr size_t kStdoutBufferSize = 1 << 20;
 char g_stdoutBuffer[kStdoutBufferSize];
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int answered = 0;
+    if (AnswerCommandLine(argc, argv, &answered)) return answered;
     if (!isatty(fileno(stdout))) setvbuf(stdout, g_stdoutBuffer, _IOFBF, kStdoutBufferSize);
     ProtectReportFromSignals();
     Console console(STDIN_FILENO, stdout);

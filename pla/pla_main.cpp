@@ -9,6 +9,7 @@
 #include "pla/conversion_mode.h"
 #include "pla/minimise_mode.h"
 #include "pla/storage_shortage.h"
+#include "tarvolin/version.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ const char kUsage[] =
     "Usage: tarvolin-pla FILE [OUTPUT] [--complement]\n"
     "       tarvolin-pla FILE --all [--complement]\n"
     "       tarvolin-pla --minimise FILE [OUTPUT] [--complement]\n"
+    "       tarvolin-pla --help | --version\n"
     "\n"
     "Writes output OUTPUT (default 0) of the PLA file FILE as the answer lines of\n"
     "tarvolin, so that it can be piped in:\n"
@@ -40,6 +42,7 @@ const char kUsage[] =
     "                that output alone, minimised as tarvolin does, as a PLA of\n"
     "                one output\n"
     "  --help        this text\n"
+    "  --version     the version of the companion\n"
     "\n"
     "Reads .i (0 to 30 inputs), .o, .p (checked), .type f, fd (the default), fr,\n"
     "fdr, r or dr, .ilb and .ob (names), .phase (all 1 only), .e, # comments,\n"
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
             std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::fputs("tarvolin-pla " TARVOLIN_VERSION "\n", stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (std::strcmp(arg, "--all") == 0) {
