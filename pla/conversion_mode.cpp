@@ -5,6 +5,7 @@
 #include "pla/answer_lines.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_source.h"
+#include "pla/standard_output.h"
 #include "pla/storage_shortage.h"
 
 int RunConversionMode(const std::string& path, const std::string* output, bool all, bool complement) {
@@ -33,9 +34,5 @@ int RunConversionMode(const std::string& path, const std::string* output, bool a
         }
     }
     ReleaseFunction(&f);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("tarvolin-pla: standard output could not be written\n", stderr);
-        return 1;
-    }
-    return 0;
+    return FinishStandardOutput();
 }

@@ -11,8 +11,9 @@
 // line is written.
 //
 // Returns the exit status: 0, or 1 after one line on standard error
-// ("tarvolin-pla: ..."), with nothing written to standard output unless
-// writing it failed part-way.
+// ("tarvolin-pla: ..."), with nothing written to standard output, or, when
+// writing it failed, what was written taken back where that can be done
+// (see FinishStandardOutput).
 int RunConversionMode(const std::string& path, const std::string* output, bool all, bool complement);
 
 #endif

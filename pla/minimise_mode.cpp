@@ -10,6 +10,7 @@
 #include "pla/pla_source.h"
 #include "pla/pla_writer.h"
 #include "pla/single_output_minimum.h"
+#include "pla/standard_output.h"
 #include "pla/storage_shortage.h"
 
 namespace {
@@ -42,6 +43,13 @@ bool Minimise(BoolFunction* functions, int32_t count, int32_t only, MultiOutputC
     return MinimiseOutputs(functions, count, kMultiOutputWorkBudget, cover) == 1;
 }
 
+// Writes the PLA's text to standard output: 0, or 1 after one line with
+// the output taken back (see FinishStandardOutput).
+int WriteOutput(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return FinishStandardOutput();
+}
+
 }  // namespace
 
 int RunMinimiseMode(const std::string& path, const std::string* output, bool complement) {
@@ -63,7 +71,5 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
                     " terms");
     functions.reset();  // their storage is better spent on the text
     std::string text = FormatMinimisedPla(cover, pla, only);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        return Fail("standard output could not be written");
-    return 0;
+    return WriteOutput(text);
 }

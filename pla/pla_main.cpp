@@ -8,6 +8,7 @@
 
 #include "pla/conversion_mode.h"
 #include "pla/minimise_mode.h"
+#include "pla/standard_output.h"
 #include "pla/storage_shortage.h"
 #include "tarvolin/version.h"
 
@@ -70,13 +71,14 @@ bool IsDigits(const std::string& text) {
 
 int main(int argc, char** argv) {
     InstallShortageLine();
+    StartStandardOutput();
     std::string path, output;
     bool hasPath = false, hasOutput = false, all = false, complement = false, minimise = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
             std::fputs(kUsage, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return FinishStandardOutput();
         }
         if (std::strcmp(arg, "--version") == 0) {
             std::fputs("tarvolin-pla " TARVOLIN_VERSION "\n", stdout);

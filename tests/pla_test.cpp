@@ -125,6 +125,49 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
     }
 }
 
+// The parity of ten inputs: 512 cubes, whose answer lines (2 KB) and
+// minimised PLA (6 KB) pass a file-size limit of one block (512 bytes to
+// the shell).
+std::string ParityPla() {
+    std::string pla = ".i 10\n.o 1\n";
+    for (uint32_t s = 0; s < 1024; ++s) {
+        if (__builtin_popcount(s) % 2 == 0) continue;
+        for (int v = 9; v >= 0; --v) pla += (s >> v) & 1u ? '1' : '0';
+        pla += " 1\n";
+    }
+    return pla;
+}
+
+// A failed write to standard output (past a file-size limit, a full device)
+// ends with one line and status 1 in every mode, and where standard output
+// is a regular file it is taken back to where the companion began: what
+// was there before stays, and the commands after it write on from there.
+TEST(PlaCompanion, AFailedWriteLeavesStandardOutputAsItWas) {
+    const std::string companion = TARVOLIN_PLA_BINARY;
+    const std::string limit = "ulimit -f 1; ";
+    const std::string kept = "printf 'kept\\n' >out; ";
+    struct Case { const char* name; std::string command; std::string outputTo; std::string out; } cases[] = {
+        {"answer lines", limit + companion + " t.pla 0", "", ""},
+        {"every output, appended", kept + limit + companion + " t.pla --all", ">out", "kept\n"},
+        {"minimised", limit + companion + " --minimise t.pla", "", ""},
+        {"minimised, appended", kept + limit + companion + " --minimise t.pla", ">out", "kept\n"},
+        {"one output minimised, appended", kept + limit + companion + " --minimise t.pla 0", ">out", "kept\n"},
+        {"help", limit + companion + " --help", "", ""},
+        {"a descriptor shared with the commands around it",
+         "{ echo before; (" + limit + companion + " --minimise t.pla); s=$?; echo after; exit $s; }", "",
+         "before\nafter\n"},
+        {"answer lines to a full device", companion + " t.pla", "/dev/full", ""},
+        {"minimised to a full device", companion + " --minimise t.pla", "/dev/full", ""},
+        {"help to a full device", companion + " --help", "/dev/full", ""},
+    };
+    for (const auto& c : cases) {
+        CompanionRun got = RunBesidePla(ParityPla(), c.command, c.outputTo);
+        EXPECT_EQ(got.status, 1) << c.name;
+        EXPECT_EQ(got.err, "tarvolin-pla: standard output could not be written\n") << c.name;
+        EXPECT_EQ(got.out, c.out) << c.name;
+    }
+}
+
 TEST(PlaCompanion, HelpExplainsTheColumnsTheValuesAndTheModes) {
     CompanionRun got = Convert("", "--help", "");
     EXPECT_EQ(got.status, 0);

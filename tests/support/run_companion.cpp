@@ -18,7 +18,7 @@ CompanionRun RunBesidePla(const std::string& pla, const std::string& command, co
     std::string out = outputTo.empty() ? "out" : outputTo;
     int status = std::system(("cd " + dir + " && " + command + " >" + out + " 2>err").c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (outputTo.empty()) run.out = ReadFileText(dir + "/out");
+    run.out = ReadFileText(dir + "/out");
     run.err = ReadFileText(dir + "/err");
     std::filesystem::remove_all(dir);
     return run;

@@ -14,7 +14,9 @@ struct CompanionRun {
 // The PLA text, when not empty, is written to t.pla in the directory; the
 // command line is `tarvolin-pla ARGS`, run by the shell after the shell
 // commands of prefix (such as "ulimit -v 50000;"), standard output going
-// to outputTo (a file of the directory when empty, such as "/dev/full").
+// to outputTo: `>outputTo` (such as "/dev/full", or ">out" to append to
+// the directory's file out), `>out` when empty. CompanionRun::out is the
+// text of the directory's file out afterwards (empty when there is none).
 CompanionRun RunCompanion(const std::string& pla, const std::string& args, const std::string& prefix = "",
                           const std::string& outputTo = "");
 // The same for any shell command in place of the companion.
