@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,12 +147,50 @@ int NameUnnamedReport(int fd) {
     return replaced;
 }
 
+// What stands under the report's name, for the report that is to replace
+// it.
+enum class EarlierReport {
+    kNone,     // nothing, a link or a FIFO (never opened): replaced as by a new report
+    kFile,     // a file the user may write: replaced, its permission bits kept
+    kRefused,  // a file or FIFO the user may not write: left as it is
+};
+
+// Looks at the earlier report without opening it. The user may write it
+// when opening it for writing would be allowed: the check is made for the
+// effective ids, as open makes it. *mode gets a file's permission bits.
+EarlierReport LookAtEarlierReport(mode_t* mode) {
+    struct stat info;
+    if (lstat(kReportFileName, &info) != 0 || S_ISLNK(info.st_mode)) return EarlierReport::kNone;
+    if (faccessat(AT_FDCWD, kReportFileName, W_OK, AT_EACCESS) != 0)
+        return errno == ENOENT ? EarlierReport::kNone : EarlierReport::kRefused;
+    if (!S_ISREG(info.st_mode)) return EarlierReport::kNone;
+    *mode = info.st_mode & 0777;
+    return EarlierReport::kFile;
+}
+
+// Gives the new report, open as fd, the earlier one's permission bits
+// where it replaces a file. Returns 0 when the earlier report must not be
+// replaced, or its bits cannot be given.
+int TakeEarlierPermissions(int fd) {
+    mode_t mode = 0;
+    switch (LookAtEarlierReport(&mode)) {
+    case EarlierReport::kNone: return 1;
+    case EarlierReport::kFile: return fchmod(fd, mode) == 0;
+    case EarlierReport::kRefused: break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int ReportFile::Open() {
     Abandon();
     int fd = -1;
     named_ = false;
+    // A report that will not be put in place is not written. Commit looks
+    // again: the earlier report may change while this one is made.
+    mode_t unused = 0;
+    if (LookAtEarlierReport(&unused) == EarlierReport::kRefused) return 0;
     if (kTryUnnamedFile) {
         fd = open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         // Only a directory without unnamed files takes the named way.
@@ -178,6 +217,7 @@ int ReportFile::Commit() {
     // the stream's close, which reports the last write errors.
     int kept = named_ ? -1 : fcntl(fileno(file_), F_DUPFD_CLOEXEC, kFirstReportDescriptor);
     int ok = ferror(file_) == 0 && (named_ || kept >= 0);
+    if (ok) ok = TakeEarlierPermissions(fileno(file_));
     if (fclose(file_) != 0) ok = 0;
     file_ = nullptr;
     if (named_) {

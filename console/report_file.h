@@ -16,10 +16,14 @@ inline constexpr char kReportFileName[] = "sollution.txt";
 // on every failure and by the signals of ProtectReportFromSignals; only a
 // signal that cannot be caught (SIGKILL) leaves it then. Whatever the
 // report's name stands for before (a file, a link, a FIFO), it is never
-// opened, so a link is never written through and a FIFO never blocks. The
-// report's descriptor is never 0, 1 or 2, even when those were closed at
-// the start. On any failure the earlier report stays as it was. The object
-// owns the stream and the temporary file.
+// opened, so a link is never written through and a FIFO never blocks. An
+// earlier report the user may not write (where opening it for writing
+// would be refused) is not replaced: Open, or Commit when it became so
+// meanwhile, fails. A file replaced leaves its permission bits to the new
+// report; a new report, or one in place of a link or FIFO, gets 0666 less
+// the umask. The report's descriptor is never 0, 1 or 2, even when those
+// were closed at the start. On any failure the earlier report stays as it
+// was. The object owns the stream and the temporary file.
 class ReportFile {
 public:
     ReportFile() = default;
@@ -28,14 +32,14 @@ public:
     ReportFile& operator=(const ReportFile&) = delete;
 
     // Creates the temporary file. Returns 1, or 0 when it cannot be created
-    // (Stream() is then null).
+    // or the earlier report may not be replaced (Stream() is then null).
     int Open();
     // The open stream, or null.
     FILE* Stream() const { return file_; }
     // Closes the stream and puts the file in the report's place. Returns 1
     // when the report was replaced, 0 when a write, the close, the naming
-    // or the rename failed (or nothing was open); the temporary file is
-    // then gone.
+    // or the rename failed, the earlier report may not be replaced (or
+    // nothing was open); the temporary file is then gone.
     int Commit();
     // Closes the stream and removes the temporary file, keeping the earlier
     // report; does nothing when nothing is open.

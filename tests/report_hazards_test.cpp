@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -116,6 +118,76 @@ TEST(ReportHazards, ReportModeFollowsTheUmask) {
             EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << program.name << " umask " << mask;
         }
     }
+}
+
+// The user the program runs as where permissions are tested: the tests'
+// own, or, where they run as root (whom no permission stops), the spare
+// uid 65534, dropped to in the child. -1 with *why when it cannot run so.
+int64_t UnprivilegedUser(std::string* why) {
+    if (geteuid() != 0) return geteuid();
+    constexpr uid_t kSpare = 65534;
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool runs = setgroups(0, nullptr) == 0 && setgid(kSpare) == 0 && setuid(kSpare) == 0;
+        for (const Program& program : kPrograms) runs = runs && access(program.binary, X_OK) == 0;
+        _exit(runs ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = "the tests run as root and cannot run the program as uid 65534";
+        return -1;
+    }
+    return kSpare;
+}
+
+// An earlier report is replaced only where the user may write it, as
+// opening it for writing would allow, and the new one keeps its permission
+// bits, whatever the umask. The directory is shared (anyone may write it).
+TEST(ReportHazards, EarlierReportKeepsItsPermissions) {
+    std::string why;
+    int64_t user = UnprivilegedUser(&why);
+    if (user < 0) GTEST_SKIP() << why;
+    struct Case { const char* name; mode_t mode; bool theUsers; mode_t mask; bool replaced; } cases[] = {
+        {"the user's, read-only", 0400, true, 022, false},
+        {"the user's, 0600", 0600, true, 022, true},
+        {"the user's, 0664, under the umask 077", 0664, true, 077, true},
+        {"another user's, 0644", 0644, false, 022, false},
+        {"another user's that anyone may write", 0666, false, 077, true},
+    };
+    std::string leftOut;
+    for (const Program& program : kPrograms) {
+        for (const Case& c : cases) {
+            std::string what = std::string(program.name) + ", " + c.name;
+            if (!c.theUsers && geteuid() != 0) {
+                leftOut += (leftOut.empty() ? "" : "; ") + what;
+                continue;
+            }
+            ProgramRun run;
+            char pattern[] = "/tmp/tarvolin-test-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            run.dir = pattern;
+            std::string report = run.dir + "/sollution.txt";
+            PutEarlierReport(run.dir);
+            uid_t owner = c.theUsers ? static_cast<uid_t>(user) : 0;
+            ASSERT_EQ(chmod(run.dir.c_str(), 0777), 0);
+            ASSERT_EQ(chmod(report.c_str(), c.mode), 0);
+            ASSERT_EQ(chown(report.c_str(), owner, owner), 0);
+            RunLimits limits = LimitsFor(program);
+            limits.runAsUser = user;
+            mode_t before = umask(c.mask);
+            RunProgramIn(run, kTypicalInput, limits);
+            umask(before);
+            EXPECT_EQ(run.status, 0) << what << ": " << run.errors;
+            EXPECT_EQ(run.report, c.replaced ? kTypicalReport : kEarlier) << what;
+            EXPECT_NE(run.console.find(c.replaced ? kRemark : kCannotWrite), std::string::npos) << what;
+            EXPECT_NE(run.console.find(" = \n"), std::string::npos) << what;  // the minimisation is shown
+            struct stat info;
+            ASSERT_EQ(stat(report.c_str(), &info), 0) << what;
+            EXPECT_EQ(info.st_mode & 07777, c.mode) << what;
+            EXPECT_TRUE(LeftOver(run.dir).empty()) << what;
+        }
+    }
+    if (!leftOut.empty()) GTEST_SKIP() << "no other user's report can be made without root: left out " << leftOut;
 }
 
 TEST(ReportHazards, OversizedReportKeepsTheEarlierOne) {

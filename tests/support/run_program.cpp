@@ -1,6 +1,7 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -52,6 +53,10 @@ namespace {
     if (limits.fileSizeBytes > 0) {
         struct rlimit r = {static_cast<rlim_t>(limits.fileSizeBytes), static_cast<rlim_t>(limits.fileSizeBytes)};
         setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (limits.runAsUser >= 0) {
+        auto id = static_cast<uid_t>(limits.runAsUser);
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(126);
     }
     const char* binary = limits.binary != nullptr ? limits.binary : TARVOLIN_BINARY;
     execl(binary, binary, static_cast<char*>(nullptr));

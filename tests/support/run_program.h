@@ -41,6 +41,8 @@ struct RunLimits {
     size_t consoleTailBytes = 0;    // keep only the last bytes of the console; 0: all
     bool keepReport = true;         // read the report into ProgramRun::report
     int timeoutSeconds = 120;       // then the program is killed
+    int64_t runAsUser = -1;         // the program runs as this uid, its gid the same and no other
+                                    // groups (a root test drops to it in the child); -1: as the test
 };
 
 // Runs in a new directory; prepare, when given, runs there first.
