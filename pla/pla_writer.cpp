@@ -22,7 +22,7 @@ void AppendProduct(const MultiOutputCover& cover, int32_t p, std::string* text) 
 
 std::string FormatMinimisedPla(const MultiOutputCover& cover, const PlaFile& source, int32_t only) {
     int32_t products = cover.ProductCount();
-    std::string text = "# " + std::to_string(products) + " products, ";
+    std::string text = "# " + std::to_string(products) + (products == 1 ? " product, " : " products, ");
     text += cover.Proven() ? std::string("the fewest") : "at least " + std::to_string(cover.LowerBound());
     text += "\n.i " + std::to_string(cover.InputCount()) + "\n.o " + std::to_string(cover.OutputCount()) + "\n";
     // Names are carried over only where they name every input or output:

@@ -10,7 +10,8 @@
 // The text of a minimised PLA, as the field's tools and this companion read
 // it:
 //
-//   # N products, the fewest          (or: # N products, at least M)
+//   # N products, the fewest          (or: # N products, at least M;
+//                                      # 1 product, ... for one)
 //   .i INPUTS
 //   .o OUTPUTS
 //   .ilb ...                          (when the source names all its inputs)

@@ -68,6 +68,18 @@ TEST(PlaMinimise, WritesTheFieldsFormatWithTheNamesKept) {
     EXPECT_EQ(all.run.out.substr(0, 52), "# 2 products, the fewest\n.i 2\n.o 2\n.ilb a b\n.ob y z\n");
     EXPECT_EQ(all.check.fault, "");
     EXPECT_EQ(all.run.err, "");
+    // The status line counts in words: one product, or none.
+    struct Case { std::string pla; std::string written; } counts[] = {
+        {".i 1\n.o 1\n1 1\n", "# 1 product, the fewest\n.i 1\n.o 1\n.type f\n.p 1\n1 1\n.e\n"},
+        {".i 1\n.o 1\n", "# 0 products, the fewest\n.i 1\n.o 1\n.type f\n.p 0\n.e\n"},
+    };
+    for (const auto& c : counts) {
+        for (int k : {-1, 0}) {
+            Minimised m = Minimise(c.pla, k);
+            EXPECT_EQ(m.run.out, c.written) << c.pla << " output " << k;
+            EXPECT_EQ(m.check.fault, "") << c.pla << " output " << k;
+        }
+    }
 }
 
 TEST(PlaMinimise, CornersReadBackAsTheirSource) {

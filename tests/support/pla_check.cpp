@@ -9,18 +9,21 @@
 
 namespace {
 
-// Reads "# N products, the fewest" or "# N products, at least M".
+// Reads "# N products, the fewest" or "# N products, at least M" ("1
+// product" for one).
 bool ReadStatusLine(const std::string& written, MinimisedPlaCheck* check) {
     std::string line = written.substr(0, written.find('\n'));
-    int n = 0, m = 0, used = 0;
-    if (std::sscanf(line.c_str(), "# %d products, the fewest%n", &n, &used) == 1 &&
-        static_cast<size_t>(used) == line.size() && line == "# " + std::to_string(n) + " products, the fewest") {
+    int n = 0, m = 0;
+    if (std::sscanf(line.c_str(), "# %d", &n) != 1 || n < 0) return false;
+    std::string count = "# " + std::to_string(n) + (n == 1 ? " product, " : " products, ");
+    if (line.compare(0, count.size(), count) != 0) return false;
+    std::string rest = line.substr(count.size());
+    if (rest == "the fewest") {
         check->products = check->bound = n;
         check->proven = true;
         return true;
     }
-    if (std::sscanf(line.c_str(), "# %d products, at least %d%n", &n, &m, &used) == 2 &&
-        line == "# " + std::to_string(n) + " products, at least " + std::to_string(m) && m < n) {
+    if (std::sscanf(rest.c_str(), "at least %d", &m) == 1 && rest == "at least " + std::to_string(m) && m < n) {
         check->products = n;
         check->bound = m;
         return true;
