@@ -45,6 +45,11 @@ int ConflictLine(const PlaFile& pla, int32_t k, int32_t s) {
     return 0;
 }
 
+// The message when the sets of the file's states cannot be had.
+std::string ShortOfStates(const std::string& name, const PlaFile& pla) {
+    return name + ": not enough memory for " + std::to_string(PowerOfTwo(pla.inputs)) + " states";
+}
+
 // Makes array hold n bits, keeping its storage when it already does.
 bool Fit(BitArray& array, int32_t n) { return array.bitCount == n || array.Create(n); }
 
@@ -61,14 +66,35 @@ void GatherStates(const PlaFile& pla, int32_t k, ExpansionScratch& sets) {
     }
 }
 
-// Puts every state of f in one set, 32 states at a time, and returns the
-// first state that is both ON and OFF, or -1. An unlisted state is OFF when
-// the type gives the ON-set (f, fd, fdr), else ON (r, dr); fr lists both ON
-// and OFF, so the rest is don't-care. A DC cube outweighs the others. With
-// complement, ON and OFF change places.
-int32_t SettleStates(const std::string& type, bool complement, const ExpansionScratch& sets, BoolFunction* f) {
+// The first state that the cubes gathered in sets make both ON and OFF, or
+// -1. A DC cube outweighs the others; an unlisted state goes to one set
+// alone, so only the listed ones can conflict.
+int32_t FirstStateOnAndOff(const ExpansionScratch& sets) {
+    for (int32_t w = 0; w < sets.on.wordCount; ++w) {
+        uint32_t both = sets.on.ValidWord(w) & sets.off.words[w] & ~sets.dc.words[w];
+        if (both != 0) return w * 32 + __builtin_ctz(both);
+    }
+    return -1;
+}
+
+// The message on state s of output k, made both ON and OFF.
+PlaError OnAndOff(const std::string& name, const PlaFile& pla, int32_t k, int32_t s) {
+    return Where(name, ConflictLine(pla, k, s)) + "state " + std::to_string(s) + " of output " + std::to_string(k) +
+           " is both ON and OFF";
+}
+
+// Whether the type lists both ON and OFF cubes, the one way a state can be
+// both.
+bool ListsOnAndOff(const std::string& type) {
+    return type.find('f') != std::string::npos && type.find('r') != std::string::npos;
+}
+
+// Puts every state of f in one set, 32 states at a time. An unlisted state
+// is OFF when the type gives the ON-set (f, fd, fdr), else ON (r, dr); fr
+// lists both ON and OFF, so the rest is don't-care. A DC cube outweighs the
+// others. With complement, ON and OFF change places.
+void SettleStates(const std::string& type, bool complement, const ExpansionScratch& sets, BoolFunction* f) {
     bool restDc = type == "fr", restOff = !restDc && type.find('f') != std::string::npos;
-    int32_t conflict = -1;
     for (int32_t w = 0; w < f->values.wordCount; ++w) {
         uint32_t dc = sets.dc.words[w], on = sets.on.words[w] & ~dc, off = sets.off.words[w] & ~dc;
         uint32_t rest = ~(on | off | dc);
@@ -78,12 +104,16 @@ int32_t SettleStates(const std::string& type, bool complement, const ExpansionSc
             off |= rest;
         else
             on |= rest;
-        uint32_t both = on & off & f->values.ValidBitsOfWord(w);
-        if (both != 0 && conflict < 0) conflict = w * 32 + __builtin_ctz(both);
         f->values.words[w] = complement ? off : on;
         f->careMask.words[w] = ~dc;
     }
-    return conflict;
+}
+
+// Makes the three sets of scratch hold one bit per state of the file.
+bool FitSets(const PlaFile& pla, ExpansionScratch& sets) {
+    int32_t states = PowerOfTwo(pla.inputs);
+    NullOnShortage nullOnShortage;  // holds only the nothrow allocations
+    return Fit(sets.on, states) && Fit(sets.dc, states) && Fit(sets.off, states);
 }
 
 }  // namespace
@@ -94,24 +124,37 @@ PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bo
     ExpansionScratch own;
     ExpansionScratch& sets = scratch != nullptr ? *scratch : own;
     int32_t states = PowerOfTwo(pla.inputs);
-    bool fits;
+    bool fits = FitSets(pla, sets);
     {
         NullOnShortage nullOnShortage;  // holds only the nothrow allocations
-        fits = Fit(sets.on, states) && Fit(sets.dc, states) && Fit(sets.off, states) && Fit(f->values, states) &&
-               Fit(f->careMask, states);
+        fits = fits && Fit(f->values, states) && Fit(f->careMask, states);
     }
     if (!fits) {
         ReleaseFunction(f);
-        return name + ": not enough memory for " + std::to_string(states) + " states";
+        return ShortOfStates(name, pla);
     }
     f->varCount = pla.inputs;
     f->stateCount = states;
     GatherStates(pla, k, sets);
-    int32_t conflict = SettleStates(pla.type, complement, sets, f);
-    if (conflict < 0) return PlaError();
-    ReleaseFunction(f);
-    return Where(name, ConflictLine(pla, k, conflict)) + "state " + std::to_string(conflict) + " of output " +
-           std::to_string(k) + " is both ON and OFF";
+    int32_t conflict = FirstStateOnAndOff(sets);
+    if (conflict >= 0) {
+        ReleaseFunction(f);
+        return OnAndOff(name, pla, k, conflict);
+    }
+    SettleStates(pla.type, complement, sets, f);
+    return PlaError();
+}
+
+PlaError CheckNoStateIsOnAndOff(const std::string& name, const PlaFile& pla) {
+    if (!ListsOnAndOff(pla.type)) return PlaError();
+    ExpansionScratch sets;
+    if (!FitSets(pla, sets)) return ShortOfStates(name, pla);
+    for (int32_t k = 0; k < pla.outputs; ++k) {
+        GatherStates(pla, k, sets);
+        int32_t conflict = FirstStateOnAndOff(sets);
+        if (conflict >= 0) return OnAndOff(name, pla, k, conflict);
+    }
+    return PlaError();
 }
 
 PlaError ChooseOutput(const std::string& name, const PlaFile& pla, const std::string& written, int32_t* k) {

@@ -26,6 +26,12 @@ struct ExpansionScratch {
 PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bool complement, BoolFunction* f,
                       ExpansionScratch* scratch = nullptr);
 
+// Checks that no state of any output is both ON and OFF, as ExpandOutput
+// of each would: empty, else its message on the first output with such a
+// state, or that storage is short. Only the types that list both ON and
+// OFF cubes (fr, fdr) can make one; for the others nothing is allocated.
+PlaError CheckNoStateIsOnAndOff(const std::string& name, const PlaFile& pla);
+
 // The output a command line names, written as decimal digits (checked by
 // the caller): *k when the file has it, else the message that it is out
 // of range, at the file's .o line.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "containers/new_array.h"
+#include "pla/function_expansion.h"
 #include "pla/storage_shortage.h"
 
 namespace {
@@ -80,5 +81,7 @@ PlaError ReadPlaFile(const std::string& path, PlaFile* pla) {
     size_t sizeHint = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
     PlaError error = ReadAll(path, file.Fd(), sizeHint, &text, &length);
     if (!error.empty()) return error;
-    return ReadPla(path, text.get(), length, pla);
+    error = ReadPla(path, text.get(), length, pla);
+    if (!error.empty()) return error;
+    return CheckNoStateIsOnAndOff(path, *pla);
 }

@@ -214,6 +214,8 @@ TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
          "t.pla:4: a second .i line (the first is line 1)"},
         {"ON and OFF at once", ".i 2\n.o 1\n.type fr\n0- 1\n-1 0\n", "--minimise t.pla",
          "t.pla:5: state 1 of output 0 is both ON and OFF"},
+        {"ON and OFF at once in an output other than the one asked for", ".i 1\n.o 2\n.type fr\n1 11\n- 10\n",
+         "--minimise t.pla 0", "t.pla:5: state 1 of output 1 is both ON and OFF"},
         {"output out of range", ".i 1\n.o 2\n1 11\n", "--minimise t.pla 2",
          "t.pla:2: output 2 out of range: the file has 2 outputs (0 to 1)"},
         {"with --all", ".i 1\n.o 1\n", "--minimise t.pla --all", "--minimise takes every output without --all (see --help)"},

@@ -104,6 +104,8 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
         {"ON and OFF at once", ".i 2\n.o 1\n.type fr\n0- 1\n-1 0\n", "", "t.pla:5: state 1 of output 0 is both ON and OFF"},
         {"a conflict in a later output writes nothing either", ".i 1\n.o 2\n.type fr\n1 11\n- 10\n", "--all",
          "t.pla:5: state 1 of output 1 is both ON and OFF"},
+        {"a conflict in an output other than the one asked for", ".i 1\n.o 2\n.type fdr\n1 11\n- 10\n", "0",
+         "t.pla:5: state 1 of output 1 is both ON and OFF"},
         {"multiple-valued", ".i 1\n.o 1\n.mv 3 1 2 2\n", "", "t.pla:3: .mv: multiple-valued PLAs are not supported"},
         {"a complemented phase", ".i 1\n.o 2\n.phase 10\n1 11\n", "",
          "t.pla:3: '.phase 10': .phase other than all 1 (every output as it stands) is not supported"},
