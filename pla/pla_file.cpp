@@ -79,16 +79,11 @@ std::string Joined(const std::vector<std::string>& words) {
     return text;
 }
 
-// What the reader keeps between lines besides the file itself.
-struct ReadState {
-    const std::string& name;
-    PlaFile* pla;
-    int line = 0;
-    int inputsLine = 0, inputNamesLine = 0, outputNamesLine = 0;  // where each keyword stood, or 0
-    int declaredLine = 0;                                          // the .p line, or 0
-    int64_t declaredCubes = -1;                                    // its count, or -1
-    bool ended = false;
-};
+using ReadState = PlaReadState;
+
+// The bytes of a UTF-8 byte-order mark, which some editors write first.
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+constexpr size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 
 bool KnownType(const std::string& t) { return t == "f" || t == "fd" || t == "fr" || t == "fdr" || t == "r" || t == "dr"; }
 
@@ -114,6 +109,16 @@ PlaError CountOf(ReadState& r, const std::vector<std::string>& words, int64_t li
     return Where(r.name, r.line) + key + " needs a whole number, not '" + arg + "'";
 }
 
+// A .phase gives one value per output: checked at the .phase line, or at
+// .o when it came first.
+PlaError CheckPhase(const ReadState& r) {
+    size_t outputs = static_cast<size_t>(r.pla->outputs);
+    if (r.phaseValues == outputs) return PlaError();
+    return Where(r.name, r.phaseLine) + "'.phase " + std::string(r.phaseValues, '1') + "': " +
+           std::to_string(r.phaseValues) + (r.phaseValues == 1 ? " value" : " values") + " for " +
+           std::to_string(outputs) + (outputs == 1 ? " output" : " outputs");
+}
+
 PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
     const std::string& key = words[0];
     PlaFile& pla = *r.pla;
@@ -135,6 +140,7 @@ PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
                         &r.declaredCubes);
     }
     if (!error.empty()) return error;
+    if (key == ".o" && r.phaseLine != 0 && !(error = CheckPhase(r)).empty()) return error;
     if (pla.inputs >= 0 && pla.outputs >= 0 && key != ".p") pla.cubes.Reset(pla.outputs);
     return PlaError();
 }
@@ -174,6 +180,9 @@ PlaError ReadKeyword(ReadState& r, const std::vector<std::string>& words) {
         if (words.size() != 2 || phase.find_first_not_of('1') != std::string::npos)
             return Where(r.name, r.line) + "'" + Joined(words) +
                    "': .phase other than all 1 (every output as it stands) is not supported";
+        r.phaseLine = r.line;
+        r.phaseValues = phase.size();
+        if (pla.outputs >= 0) return CheckPhase(r);
     }
     // Other keywords: nothing to do.
     return PlaError();
@@ -231,27 +240,46 @@ PlaError ReadOtherLine(ReadState& r, const char* line, size_t length) {
            " line: its width is not known";
 }
 
-// The message on a control character in a line: a cube's counts its real
-// values, so that a reader sees which of them is missing.
-PlaError ControlCharacter(const ReadState& r, const char* line, size_t length, char c, bool keyword) {
-    std::string where = Where(r.name, r.line) + Shown(c) + " (a control character) in ";
+// The message on a control character in line number `line`: a cube's
+// counts its real values, so that a reader sees which of them is missing;
+// of a line that has not ended (finished false), the values so far.
+PlaError ControlCharacter(const ReadState& r, int line, const char* text, size_t length, char c, bool keyword,
+                          bool finished) {
+    std::string where = Where(r.name, line) + Shown(c) + " (a control character) in ";
     if (keyword) return where + "a keyword line";
     if (r.pla->inputs < 0 || r.pla->outputs < 0) return where + "a line before .i and .o";
     size_t count = 0;
-    for (char v : CubeValues(line, length)) count += IsControl(v) ? 0 : 1;
-    return where + "a cube of " + std::to_string(count) + " values";
+    for (char v : CubeValues(text, length)) count += IsControl(v) ? 0 : 1;
+    return where + "a cube of " + std::to_string(count) + " values" + (finished ? "" : " so far");
+}
+
+// The part of a line before its comment, where its first value or keyword
+// stands (*start; length when the part is blank).
+size_t BeforeComment(const char* line, size_t length, size_t* start) {
+    const char* comment = static_cast<const char*>(std::memchr(line, '#', length));
+    if (comment != nullptr) length = static_cast<size_t>(comment - line);
+    *start = 0;
+    while (*start < length && IsBlank(line[*start])) ++*start;
+    return length;
+}
+
+// The message on the first control character of the part of line number
+// `line` before its comment, or empty.
+PlaError FindControlCharacter(const ReadState& r, int line, const char* text, size_t length, bool keyword,
+                              bool finished) {
+    for (size_t i = 0; i < length; ++i)
+        if (IsControl(text[i])) return ControlCharacter(r, line, text, length, text[i], keyword, finished);
+    return PlaError();
 }
 
 // One line without its line end.
 PlaError ReadLine(ReadState& r, const char* line, size_t length) {
-    const char* comment = static_cast<const char*>(std::memchr(line, '#', length));
-    if (comment != nullptr) length = static_cast<size_t>(comment - line);
     size_t start = 0;
-    while (start < length && IsBlank(line[start])) ++start;
+    length = BeforeComment(line, length, &start);
     if (start == length) return PlaError();
     bool keyword = line[start] == '.';
-    for (size_t i = 0; i < length; ++i)
-        if (IsControl(line[i])) return ControlCharacter(r, line, length, line[i], keyword);
+    PlaError error = FindControlCharacter(r, r.line, line, length, keyword, true);
+    if (!error.empty()) return error;
     if (keyword) return ReadKeyword(r, Words(line, length));
     return ReadOtherLine(r, line, length);
 }
@@ -269,19 +297,45 @@ PlaError CheckWhole(const ReadState& r) {
 
 }  // namespace
 
-PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla) {
-    *pla = PlaFile();
-    ReadState r{name, pla};
+PlaReader::PlaReader(const std::string& name, PlaFile* pla) : state_{name, pla} { *pla = PlaFile(); }
+
+PlaError PlaReader::Read(const char* text, size_t length, bool last, size_t* used) {
+    ReadState& r = state_;
     size_t at = 0;
+    *used = 0;
+    if (!r.started && length > 0) {
+        size_t seen = length < kByteOrderMarkLength ? length : kByteOrderMarkLength;
+        bool mark = std::memcmp(text, kByteOrderMark, seen) == 0;
+        if (mark && seen < kByteOrderMarkLength && !last) return PlaError();  // the rest of it comes next
+        r.started = true;
+        if (mark && seen == kByteOrderMarkLength) at = seen;
+    }
     while (at < length && !r.ended) {
         const char* end = static_cast<const char*>(std::memchr(text + at, '\n', length - at));
+        if (end == nullptr && !last) break;
         size_t lineLength = end != nullptr ? static_cast<size_t>(end - (text + at)) : length - at;
         ++r.line;
         PlaError error = ReadLine(r, text + at, lineLength);
         if (!error.empty()) return error;
-        at += lineLength + 1;
+        at += lineLength + (end != nullptr ? 1 : 0);
     }
+    *used = at;
+    if (!last) return PlaError();
+    if (!r.started) return r.name + ": the file is empty";
     return CheckWhole(r);
+}
+
+PlaError PlaReader::CheckUnfinishedLine(const char* text, size_t length) const {
+    size_t start = 0;
+    length = BeforeComment(text, length, &start);
+    if (start == length) return PlaError();
+    return FindControlCharacter(state_, state_.line + 1, text, length, text[start] == '.', false);
+}
+
+PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla) {
+    PlaReader reader(name, pla);
+    size_t used = 0;
+    return reader.Read(text, length, true, &used);
 }
 
 PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla) {

@@ -70,10 +70,57 @@ using PlaError = std::string;
 // file that could be read in more than one way is an error: a second .i,
 // .o, .p or .type line, a .type after the first cube, a cube before .i or
 // .o, a keyword with more words than it takes, a control character in a
-// line, a second .ilb or .ob. Names are kept as given, also when there are more or fewer than
-// inputs or outputs (files of the field have such lines). *pla is replaced;
-// after an error it holds what was read up to the line named.
+// line, a second .ilb or .ob, a .phase of more or fewer values than
+// outputs. A file of no byte at all is said to be empty ("NAME: the file
+// is empty"); a UTF-8 byte-order mark at its start is passed over. Names
+// are kept as given, also when there are more or fewer than inputs or
+// outputs (files of the field have such lines). *pla is replaced; after an
+// error it holds what was read up to the line named.
 PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla);
 PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla);
+
+// What the reader keeps between lines besides the file itself; only
+// PlaReader reads or writes it.
+struct PlaReadState {
+    const std::string& name;
+    PlaFile* pla;
+    int line = 0;                                                  // lines read
+    int inputsLine = 0, inputNamesLine = 0, outputNamesLine = 0;  // where each keyword stood, or 0
+    int declaredLine = 0;                                          // the .p line, or 0
+    int64_t declaredCubes = -1;                                    // its count, or -1
+    int phaseLine = 0;                                             // the .phase line, or 0
+    size_t phaseValues = 0;                                        // its values, all 1
+    bool started = false;  // a byte of the text was read (and a byte-order mark passed over)
+    bool ended = false;    // .e was read
+};
+
+// Reads a PLA as ReadPla does, from its text as it comes, one piece after
+// another, each line as soon as it is whole: a bad line is refused once it
+// has been read, whatever follows it. The reader keeps no text; what it
+// leaves of a piece, the start of a line, opens the next one.
+class PlaReader {
+public:
+    // Reads into *pla, which is replaced; name is the file name used in
+    // messages, and must outlive the reader.
+    PlaReader(const std::string& name, PlaFile* pla);
+
+    // Reads the lines of text[0, length) that end in it. With last, the
+    // text is the end of the file (length may be 0): its last line need
+    // not end, and the checks that need the whole file are made. Sets
+    // *used to the bytes read (the lines with their line ends, a leading
+    // byte-order mark); the rest must open the next piece. Returns empty,
+    // or the message, as ReadPla. Once .e was read, nothing more is read:
+    // the end of the file may follow at once.
+    PlaError Read(const char* text, size_t length, bool last, size_t* used);
+    // text[0, length) is the start of a line that has not ended, as Read
+    // left it. Returns the message when what has come of the line already
+    // makes it bad (a control character), else empty.
+    PlaError CheckUnfinishedLine(const char* text, size_t length) const;
+    // Whether .e was read.
+    bool Ended() const { return state_.ended; }
+
+private:
+    PlaReadState state_;
+};
 
 #endif

@@ -29,43 +29,66 @@ private:
     int fd_;
 };
 
-// The room a file of unknown size (a pipe, a device) is first read into;
-// it doubles as the text comes.
-constexpr size_t kFirstRoom = size_t(1) << 16;
+// The text is read in pieces of this size, each piece's lines read as it
+// comes; a line longer than a piece doubles the room until it fits, once
+// what came of it has been checked. 64 KB takes in every line of the
+// field's files while the reads stay few.
+constexpr size_t kPieceBytes = size_t(1) << 16;
 
 std::string CannotRead(const std::string& path, int error) {
     return path + ": cannot read the file (" + std::strerror(error) + ")";
 }
 
-// Room for a file's text, or null when storage is short.
+// Room for a piece of text, or null when storage is short.
 std::unique_ptr<char[]> Allocate(size_t bytes) {
     NullOnShortage nullOnShortage;
     return NewArray<char>(static_cast<int64_t>(bytes));
 }
 
-// Reads the whole of fd into *text and *length: sized by the file, grown as
-// long as more comes. Empty on success, else the message.
-PlaError ReadAll(const std::string& path, int fd, size_t sizeHint, std::unique_ptr<char[]>* text, size_t* length) {
-    size_t room = sizeHint + 1;  // one more, to see the end without growing
-    if (room < kFirstRoom) room = kFirstRoom;
-    size_t used = 0;
-    std::unique_ptr<char[]> buffer = Allocate(room);
-    for (;;) {
-        if (!buffer) return path + ": not enough memory for its " + std::to_string(room) + " bytes";
-        ssize_t got = read(fd, buffer.get() + used, room - used);
+// Reads from fd into buffer[*filled, room) until it is full or the file
+// ends (*end). Empty on success, else the message.
+PlaError Fill(const std::string& path, int fd, char* buffer, size_t room, size_t* filled, bool* end) {
+    while (*filled < room) {
+        ssize_t got = read(fd, buffer + *filled, room - *filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return CannotRead(path, errno);
-        if (got == 0) break;
-        used += static_cast<size_t>(got);
-        if (used < room) continue;
+        if (got == 0) {
+            *end = true;
+            break;
+        }
+        *filled += static_cast<size_t>(got);
+    }
+    return PlaError();
+}
+
+// Reads the text of fd a piece at a time into the reader, up to the end of
+// the file or the reader's .e. Empty on success, else the message.
+PlaError ReadInPieces(const std::string& path, int fd, PlaReader& reader) {
+    size_t room = kPieceBytes, filled = 0;
+    std::unique_ptr<char[]> buffer = Allocate(room);
+    for (;;) {
+        if (!buffer) return path + ": not enough memory for " + std::to_string(room) + " bytes of its text";
+        bool end = false;
+        PlaError error = Fill(path, fd, buffer.get(), room, &filled, &end);
+        if (!error.empty()) return error;
+        size_t used = 0;
+        error = reader.Read(buffer.get(), filled, end, &used);
+        if (!error.empty() || end) return error;
+        if (reader.Ended()) return reader.Read(buffer.get(), 0, true, &used);
+        if (used > 0) {
+            std::memmove(buffer.get(), buffer.get() + used, filled - used);
+            filled -= used;
+            continue;
+        }
+        // One line fills the room: refused now if it is bad already, else
+        // given twice the room.
+        error = reader.CheckUnfinishedLine(buffer.get(), filled);
+        if (!error.empty()) return error;
         std::unique_ptr<char[]> larger = Allocate(2 * room);
-        if (larger) std::memcpy(larger.get(), buffer.get(), used);
+        if (larger) std::memcpy(larger.get(), buffer.get(), filled);
         buffer = std::move(larger);
         room *= 2;
     }
-    *text = std::move(buffer);
-    *length = used;
-    return PlaError();
 }
 
 }  // namespace
@@ -76,12 +99,8 @@ PlaError ReadPlaFile(const std::string& path, PlaFile* pla) {
     struct stat info;
     if (fstat(file.Fd(), &info) != 0) return CannotRead(path, errno);
     if (S_ISDIR(info.st_mode)) return path + ": is a directory";
-    std::unique_ptr<char[]> text;
-    size_t length = 0;
-    size_t sizeHint = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
-    PlaError error = ReadAll(path, file.Fd(), sizeHint, &text, &length);
-    if (!error.empty()) return error;
-    error = ReadPla(path, text.get(), length, pla);
+    PlaReader reader(path, pla);
+    PlaError error = ReadInPieces(path, file.Fd(), reader);
     if (!error.empty()) return error;
     return CheckNoStateIsOnAndOff(path, *pla);
 }

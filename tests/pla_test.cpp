@@ -11,6 +11,7 @@
 
 using namespace std::string_literals;
 
+#include "pla/pla_source.h"
 #include "tests/support/run_companion.h"
 #include "tests/support/run_program.h"
 
@@ -48,6 +49,7 @@ TEST(PlaCompanion, AnswerLinesOfEachType) {
         {"? in an input part covers no state", ".i 2\n.o 1\n?1 1\n11 1\n", "", Lines(2, "0001")},
         {"fewer output names than outputs, as in the field", ".i 1\n.o 2\n.ob y\n1 11\n", "1", Lines(1, "01")},
         {"CRLF line ends", ".i 1\r\n.o 1\r\n1 1\r\n", "", Lines(1, "01")},
+        {"a UTF-8 byte-order mark before .i", "\xef\xbb\xbf.i 1\n.o 1\n1 1\n", "", Lines(1, "01")},
         {"a phase of every output as it stands", ".i 1\n.o 2\n.phase 11\n1 11\n", "1", Lines(1, "01")},
         {"nothing is read after .e", ".i 1\n.o 1\n1 1\n.e\n.i 5\n0 0\n", "", Lines(1, "01")},
         {"no inputs", ".i 0\n.o 1\n 1\n", "", Lines(0, "1")},
@@ -68,7 +70,13 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
     struct Case { const char* name; std::string pla; std::string args; std::string message; std::string file = "t.pla"; } cases[] = {
         {"unreadable file", "", "", "t.pla: cannot read the file (No such file or directory)"},
         {"a directory", "", "", ".: is a directory", "."},
+        {"an empty file", "", "", "/dev/null: the file is empty", "/dev/null"},
+        {"only a line end", "\n", "", "t.pla:1: no .i line: the number of inputs is missing"},
         {"missing .i", ".o 1\n", "", "t.pla:1: no .i line: the number of inputs is missing"},
+        {"a byte-order mark leaves the lines their numbers", "\xef\xbb\xbf.i 2 3\n.o 1\n01 1\n", "",
+         "t.pla:1: '.i 2 3': .i takes one whole number"},
+        {"a byte-order mark past the start", ".i 2\n.o 1\n\xef\xbb\xbf" "01 1\n", "",
+         "t.pla:3: a cube of 6 values; 2 inputs and 1 outputs make 3"},
         {"missing .o", ".i 1\n", "", "t.pla:1: no .o line: the number of outputs is missing"},
         {"more than 30 inputs", ".i 31\n.o 1\n", "", "t.pla:1: .i 31: at most 30 inputs are supported"},
         {"inputs past any integer", ".i 99999999999999999999\n.o 1\n", "",
@@ -109,6 +117,10 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
         {"multiple-valued", ".i 1\n.o 1\n.mv 3 1 2 2\n", "", "t.pla:3: .mv: multiple-valued PLAs are not supported"},
         {"a complemented phase", ".i 1\n.o 2\n.phase 10\n1 11\n", "",
          "t.pla:3: '.phase 10': .phase other than all 1 (every output as it stands) is not supported"},
+        {"a phase of fewer values than outputs", ".i 1\n.o 2\n.phase 1\n1 11\n", "1",
+         "t.pla:3: '.phase 1': 1 value for 2 outputs"},
+        {"a phase of more values, before .o", ".i 1\n.phase 111\n.o 2\n1 11\n", "",
+         "t.pla:2: '.phase 111': 3 values for 2 outputs"},
         {"output out of range", ".i 1\n.o 2\n1 11\n", "2", "t.pla:2: output 2 out of range: the file has 2 outputs (0 to 1)"},
         {"output far out of range", ".i 1\n.o 1\n1 1\n", "2000000", "t.pla:2: output 2000000 out of range: the file has 1 output (0 to 0)"},
         {"output past any integer", ".i 1\n.o 1\n1 1\n", "99999999999999999999",
@@ -168,6 +180,70 @@ TEST(PlaCompanion, AFailedWriteLeavesStandardOutputAsItWas) {
         EXPECT_EQ(got.err, "tarvolin-pla: standard output could not be written\n") << c.name;
         EXPECT_EQ(got.out, c.out) << c.name;
     }
+}
+
+// A line that does not end (/dev/zero, a stream without line ends) is
+// refused at its first bad byte rather than read until storage runs out:
+// under a limit of 200 MB of address space, a tenth of what a stream of
+// one line would fill before it is refused for want of storage.
+TEST(PlaCompanion, AnEndlessLineIsRefusedAtItsFirstBadByte) {
+    const std::string companion = TARVOLIN_PLA_BINARY;
+#ifdef TARVOLIN_SANITIZED
+    const std::string limit;  // the address checker needs far more address space
+#else
+    const std::string limit = "ulimit -v 200000; ";
+#endif
+    struct Case { const char* name; std::string command; std::string message; } cases[] = {
+        {"/dev/zero", companion + " /dev/zero", "/dev/zero:1: byte 0 (a control character) in a line before .i and .o"},
+        {"a cube line of zeros", "{ printf '.i 2\\n.o 1\\n01'; cat /dev/zero; } | " + companion + " /dev/stdin",
+         "/dev/stdin:3: byte 0 (a control character) in a cube of 2 values so far"},
+        {"a keyword line of zeros", "{ printf '.ilb'; cat /dev/zero; } | " + companion + " --minimise /dev/stdin",
+         "/dev/stdin:1: byte 0 (a control character) in a keyword line"},
+    };
+    for (const auto& c : cases) {
+        CompanionRun got = RunBesidePla("", limit + c.command);
+        EXPECT_EQ(got.status, 1) << c.name;
+        EXPECT_EQ(got.err, "tarvolin-pla: " + c.message + "\n") << c.name;
+        EXPECT_EQ(got.out, "") << c.name;
+    }
+}
+
+// A file is read a piece at a time; it must read as its whole text does:
+// lines across the pieces, lines of several pieces (a comment, names, the
+// cubes of 70000 outputs), and the line numbers of a message at its end.
+TEST(PlaCompanion, AFileReadInPiecesReadsAsItsWholeText) {
+    const int outputs = 70000;
+    std::string text = ".i 3\n.o " + std::to_string(outputs) + "\n# " + std::string(150000, 'c') + "\n.ob";
+    for (int k = 0; k < outputs; ++k) text += " out" + std::to_string(k);
+    text += "\n";
+    for (uint32_t s = 0; s < 8; ++s) {
+        for (int v = 2; v >= 0; --v) text += (s >> v) & 1u ? '1' : '0';
+        text += ' ';
+        for (int k = 0; k < outputs; ++k) text += "01-"[(s * 7 + static_cast<uint32_t>(k)) % 3];
+        text += s % 2 == 0 ? "\r\n" : "\n";
+    }
+    for (int i = 0; i < 20000; ++i) text += "# a short line " + std::to_string(i) + "\n";
+    char pattern[] = "/tmp/tarvolin-pieces-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/t.pla";
+    struct Case { std::string tail; std::string error; } cases[] = {
+        {".e\n", ""},
+        {"0101 1\n", path + ":20013: a cube of 5 values; 3 inputs and 70000 outputs make 70003"},
+    };
+    for (const auto& c : cases) {
+        WriteFileText(path, text + c.tail);
+        PlaFile whole, pieces;
+        ASSERT_EQ(ReadPla(path, text + c.tail, &whole), c.error);
+        EXPECT_EQ(ReadPlaFile(path, &pieces), c.error);
+        ASSERT_EQ(pieces.cubes.Count(), whole.cubes.Count());
+        EXPECT_EQ(pieces.outputNames, whole.outputNames);
+        for (int32_t i = 0; i < whole.cubes.Count(); ++i) {
+            EXPECT_EQ(pieces.cubes.Cube(i).ones, whole.cubes.Cube(i).ones) << i;
+            EXPECT_EQ(pieces.cubes.Cube(i).line, whole.cubes.Cube(i).line) << i;
+            EXPECT_EQ(std::string(pieces.cubes.Outputs(i), outputs), std::string(whole.cubes.Outputs(i), outputs)) << i;
+        }
+    }
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(PlaCompanion, HelpExplainsTheColumnsTheValuesAndTheModes) {
