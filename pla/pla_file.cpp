@@ -196,14 +196,22 @@ std::string CubeValues(const char* line, size_t length) {
     return values;
 }
 
+// The values a cube line of the file holds: one per input and output.
+size_t CubeWidth(const PlaFile& pla) { return static_cast<size_t>(pla.inputs) + static_cast<size_t>(pla.outputs); }
+
+// The message on a cube of other than CubeWidth values, at line number
+// `line`; count is how many it has, as the message says them ("3", "more
+// than 3").
+PlaError WrongWidth(const ReadState& r, int line, const std::string& count) {
+    const PlaFile& pla = *r.pla;
+    return Where(r.name, line) + "a cube of " + count + " values; " + std::to_string(pla.inputs) + " inputs and " +
+           std::to_string(pla.outputs) + " outputs make " + std::to_string(CubeWidth(pla));
+}
+
 PlaError ReadCube(ReadState& r, const char* line, size_t length) {
     PlaFile& pla = *r.pla;
     std::string values = CubeValues(line, length);
-    size_t width = static_cast<size_t>(pla.inputs) + static_cast<size_t>(pla.outputs);
-    if (values.size() != width)
-        return Where(r.name, r.line) + "a cube of " + std::to_string(values.size()) + " values; " +
-               std::to_string(pla.inputs) + " inputs and " + std::to_string(pla.outputs) + " outputs make " +
-               std::to_string(width);
+    if (values.size() != CubeWidth(pla)) return WrongWidth(r, r.line, std::to_string(values.size()));
     PlaCube cube;
     cube.line = r.line;
     for (int32_t i = 0; i < pla.inputs; ++i) {
@@ -329,7 +337,14 @@ PlaError PlaReader::CheckUnfinishedLine(const char* text, size_t length) const {
     size_t start = 0;
     length = BeforeComment(text, length, &start);
     if (start == length) return PlaError();
-    return FindControlCharacter(state_, state_.line + 1, text, length, text[start] == '.', false);
+    bool keyword = text[start] == '.';
+    PlaError error = FindControlCharacter(state_, state_.line + 1, text, length, keyword, false);
+    if (!error.empty() || keyword || state_.pla->inputs < 0 || state_.pla->outputs < 0) return error;
+    // A cube that already has more values than its width.
+    size_t values = 0, width = CubeWidth(*state_.pla);
+    for (size_t i = 0; i < length && values <= width; ++i) values += IsBlank(text[i]) || text[i] == '|' ? 0 : 1;
+    if (values > width) return WrongWidth(state_, state_.line + 1, "more than " + std::to_string(width));
+    return PlaError();
 }
 
 PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla) {

@@ -114,7 +114,8 @@ public:
     PlaError Read(const char* text, size_t length, bool last, size_t* used);
     // text[0, length) is the start of a line that has not ended, as Read
     // left it. Returns the message when what has come of the line already
-    // makes it bad (a control character), else empty.
+    // makes it bad (a control character, a cube of more values than its
+    // width), else empty.
     PlaError CheckUnfinishedLine(const char* text, size_t length) const;
     // Whether .e was read.
     bool Ended() const { return state_.ended; }

@@ -183,7 +183,8 @@ TEST(PlaCompanion, AFailedWriteLeavesStandardOutputAsItWas) {
 }
 
 // A line that does not end (/dev/zero, a stream without line ends) is
-// refused at its first bad byte rather than read until storage runs out:
+// refused at its first bad byte (a control character, a value past a
+// cube's width) rather than read until storage runs out:
 // under a limit of 200 MB of address space, a tenth of what a stream of
 // one line would fill before it is refused for want of storage.
 TEST(PlaCompanion, AnEndlessLineIsRefusedAtItsFirstBadByte) {
@@ -199,6 +200,8 @@ TEST(PlaCompanion, AnEndlessLineIsRefusedAtItsFirstBadByte) {
          "/dev/stdin:3: byte 0 (a control character) in a cube of 2 values so far"},
         {"a keyword line of zeros", "{ printf '.ilb'; cat /dev/zero; } | " + companion + " --minimise /dev/stdin",
          "/dev/stdin:1: byte 0 (a control character) in a keyword line"},
+        {"a cube line of endless values", "{ printf '.i 2\\n.o 1\\n'; yes 0 | tr -d '\\n'; } | " + companion + " /dev/stdin",
+         "/dev/stdin:3: a cube of more than 3 values; 2 inputs and 1 outputs make 3"},
     };
     for (const auto& c : cases) {
         CompanionRun got = RunBesidePla("", limit + c.command);
