@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(arg, "--version") == 0) {
             std::fputs("tarvolin-pla " TARVOLIN_VERSION "\n", stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return FinishStandardOutput();
         }
         if (std::strcmp(arg, "--all") == 0) {
             all = true;

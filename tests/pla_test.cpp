@@ -153,9 +153,10 @@ std::string ParityPla() {
 }
 
 // A failed write to standard output (past a file-size limit, a full device)
-// ends with one line and status 1 in every mode, and where standard output
-// is a regular file it is taken back to where the companion began: what
-// was there before stays, and the commands after it write on from there.
+// ends with one line and status 1 in every mode (and --help and --version),
+// and where standard output is a regular file it is taken back to where
+// the companion began: what was there before stays, and the commands after
+// it write on from there.
 TEST(PlaCompanion, AFailedWriteLeavesStandardOutputAsItWas) {
     const std::string companion = TARVOLIN_PLA_BINARY;
     const std::string limit = "ulimit -f 1; ";
@@ -173,6 +174,7 @@ TEST(PlaCompanion, AFailedWriteLeavesStandardOutputAsItWas) {
         {"answer lines to a full device", companion + " t.pla", "/dev/full", ""},
         {"minimised to a full device", companion + " --minimise t.pla", "/dev/full", ""},
         {"help to a full device", companion + " --help", "/dev/full", ""},
+        {"the version to a full device", companion + " --version", "/dev/full", ""},
     };
     for (const auto& c : cases) {
         CompanionRun got = RunBesidePla(ParityPla(), c.command, c.outputTo);
