@@ -3,11 +3,6 @@
 // bound), and branched on the live column of fewest rows.
 #include "engine/cover/cover_search_internal.h"
 
-void CoverSearch::KeepChosenAsBest() {
-    for (int32_t r = 0; r < m_.RowCount(); ++r) best_[r] = 0;
-    for (int32_t i = 0; i < m_.ChosenCount(); ++i) best_[m_.ChosenAt(i)] = 1;
-}
-
 // The live column of fewest rows (the lowest number on ties).
 int32_t CoverSearch::BranchColumn() const {
     int32_t best = -1;

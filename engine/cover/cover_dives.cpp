@@ -1,10 +1,18 @@
 // The dives of the search: from a heuristic cover (or the best one), the
 // rows of least reduced cost are fixed a share at a time, and the heuristic
 // tries again on what is left, until a small enough cover turns up or the
-// bound rules the dive out.
+// bound rules the dive out. With the heuristic's try and the keeping of a
+// cover found as the best, they are the steps that find covers without
+// branching: branch and bound calls them at its nodes, and they never call
+// back into it.
 #include <algorithm>
 
 #include "engine/cover/cover_search_internal.h"
+
+void CoverSearch::KeepChosenAsBest() {
+    for (int32_t r = 0; r < m_.RowCount(); ++r) best_[r] = 0;
+    for (int32_t i = 0; i < m_.ChosenCount(); ++i) best_[m_.ChosenAt(i)] = 1;
+}
 
 // Runs the Lagrangian heuristic on the live part with the present
 // multipliers; a cover of at most limit rows in all becomes the best.

@@ -27,6 +27,10 @@
 //     searches mostly succeed, so each first tries the Lagrangian heuristic
 //     on the multipliers of its bound, then a dive that fixes the best part
 //     of the heuristic's cover and tries again, before it branches.
+//
+// The files call downward only: the driver calls the tie rule, branch and
+// bound and the dives; the tie rule calls branch and bound; branch and bound
+// calls the dives; the dives call none of them.
 
 #include <cstdint>
 #include <memory>
@@ -102,9 +106,11 @@ private:
     int32_t Limit() const { return improving_ ? bestSize_ - 1 : limit_; }
     int32_t BranchColumn() const;
     int32_t BestRowOf(int32_t c) const;
-    // Makes the rows chosen so far the best cover (without its size).
+    // The heuristic and the dive after it, and the keeping of a cover found
+    // (cover_dives.cpp, below branch and bound: they never call Search).
+    // KeepChosenAsBest makes the rows chosen so far the best cover (without
+    // its size).
     void KeepChosenAsBest();
-    // The heuristic and the dive after it (cover_dives.cpp).
     bool TryHeuristic(int32_t limit);
     bool DiveByHeuristic(int32_t limit);
     bool ReduceAndBoundDive(int32_t limit, int32_t* reducedAt);
