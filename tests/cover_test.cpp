@@ -17,7 +17,6 @@
 #include "engine/cover/indexed_heap.h"
 #include "engine/terms/generation_chain.h"
 #include "engine/chart/prime_chart.h"
-#include "engine/multi_output/whole_file_search.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 

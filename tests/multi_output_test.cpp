@@ -20,7 +20,6 @@
 #include "engine/multi_output/prime_blocks.h"
 #include "engine/multi_output/prime_list.h"
 #include "engine/multi_output/single_output_union.h"
-#include "engine/multi_output/whole_file_search.h"
 #include "engine/terms/generation_chain.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/multi_output_fault_sweep.h"

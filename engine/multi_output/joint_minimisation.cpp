@@ -20,13 +20,13 @@
 #include <memory>
 
 #include "containers/new_array.h"
+#include "engine/cover/cover_search_options.h"
 #include "engine/multi_output/grouped_cover.h"
 #include "engine/multi_output/multi_output_chain.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/pair_cover_problem.h"
 #include "engine/multi_output/prime_blocks.h"
 #include "engine/multi_output/prime_list.h"
-#include "engine/multi_output/whole_file_search.h"
 
 namespace {
 
