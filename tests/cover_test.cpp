@@ -460,7 +460,7 @@ TEST(CoverProblemSearch, FortyAndMoreRowProblemsFollowTheRule) {
 // The search tuned otherwise finds the same smallest size and proves it;
 // with the tie rule, the same cover.
 TEST(CoverProblemSearch, TunedSearchesProveTheSameSize) {
-    CoverSearchOptions forProofs = WholeFileSearchOptions();
+    CoverSearchOptions forProofs = WholeFileSearchOptions(/*outputs=*/2);
     CoverSearchOptions noFloorAscent = forProofs;  // no step fits in the floor's share
     noFloorAscent.floorShareDivisor = INT64_MAX;
     CoverSearchOptions quickStallsWithTheRule;
@@ -494,6 +494,142 @@ TEST(CoverProblemSearch, TunedSearchesProveTheSameSize) {
             }
         }
     });
+}
+
+// The options with a budget per group or without.
+CoverSearchOptions ByGroups(CoverSearchOptions options, bool perGroup) {
+    options.budgetPerGroup = perGroup;
+    return options;
+}
+
+// Everything the answer says, for comparing two answers.
+std::string Described(const CoverAnswer& answer, int32_t rows) {
+    if (answer.chosen == nullptr) return "no flags";
+    return FlagsOf(answer, rows) + " size " + std::to_string(answer.size) + " bound " +
+           std::to_string(answer.lowerBound) + (answer.cutShort ? " cut short" : "") + " work " +
+           std::to_string(answer.work);
+}
+
+// Random problems of several blocks (groups of columns that share no row,
+// some only after the reductions): searched with a budget per group, the
+// same cover, size and bound as searched whole whenever neither is cut
+// short; tuned as for a whole file (no tie rule), the same size and bound,
+// and a cover.
+TEST(CoverSearchByGroups, SameAnswerAsTheWholeSearch) {
+    std::mt19937 rng(31);
+    int compared = 0;
+    const CoverSearchOptions tunings[] = {CoverSearchOptions(), WholeFileSearchOptions(/*outputs=*/2)};
+    for (int trial = 0; trial < 200; ++trial) {
+        int32_t blocks = 1 + trial % 4, columnsPerBlock = 3 + trial % 6, rowsPerBlock = 4 + trial % 9;
+        Rows rows;
+        for (int32_t b = 0; b < blocks; ++b)
+            for (int32_t r = 0; r < rowsPerBlock; ++r) {
+                std::vector<int32_t> row;
+                for (int32_t c = 0; c < columnsPerBlock; ++c)
+                    if (rng() % 3 == 0) row.push_back(b * columnsPerBlock + c);
+                // A row across two blocks now and then: an essential row
+                // that the reductions take, after which they split.
+                if (b + 1 < blocks && rng() % 8 == 0) row.push_back((b + 1) * columnsPerBlock);
+                rows.push_back(row);
+            }
+        // Every column covered at least once.
+        for (int32_t c = 0; c < blocks * columnsPerBlock; ++c) rows.push_back({c});
+        std::shuffle(rows.begin(), rows.end(), rng);
+        CoverProblem problem = MakeProblem(blocks * columnsPerBlock, rows);
+        for (const CoverSearchOptions& options : tunings) {
+            CoverAnswer whole, grouped;
+            ASSERT_EQ(SelectMinimumCover(problem, kCoverWorkBudget, ByGroups(options, false), &whole), 1);
+            ASSERT_EQ(SelectMinimumCover(problem, kCoverWorkBudget, ByGroups(options, true), &grouped), 1);
+            if (whole.cutShort || grouped.cutShort) continue;
+            ++compared;
+            std::string what = "trial " + std::to_string(trial) + (options.applyTieRule ? "" : ", no tie rule");
+            std::vector<bool> covered(problem.columnCount, false);
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (grouped.chosen[r])
+                    for (int32_t c : rows[r]) covered[c] = true;
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << what;
+            if (options.applyTieRule) {
+                EXPECT_EQ(FlagsOf(grouped, problem.rowCount), FlagsOf(whole, problem.rowCount)) << what;
+            }
+            EXPECT_EQ(grouped.size, whole.size) << what;
+            EXPECT_EQ(grouped.lowerBound, whole.lowerBound) << what;
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+// Where the groups cannot be had, the whole problem is searched as without
+// a budget per group: the same answer, its work included.
+TEST(CoverSearchByGroups, WithoutGroupsTheWholeIsSearched) {
+    std::mt19937 rng(17);
+    DealtGroups dealt(rng);
+    Rows uncoverable = dealt.rows;
+    for (auto& r : uncoverable) r.erase(std::remove(r.begin(), r.end(), 0), r.end());
+    struct Case {
+        const char* what;
+        CoverProblem problem;
+        int64_t budget;
+    } cases[] = {
+        {"the reductions need more than their share", MakeProblem(DealtGroups::kColumns, dealt.rows), 40},
+        {"a column no row covers", MakeProblem(DealtGroups::kColumns, uncoverable), kCoverWorkBudget},
+    };
+    for (const Case& c : cases) {
+        CoverAnswer whole, grouped;
+        ASSERT_EQ(SelectMinimumCover(c.problem, c.budget, &whole), 1) << c.what;
+        ASSERT_EQ(SelectMinimumCover(c.problem, c.budget, ByGroups(CoverSearchOptions(), true), &grouped), 1)
+            << c.what;
+        EXPECT_EQ(Described(grouped, c.problem.rowCount), Described(whole, c.problem.rowCount)) << c.what;
+    }
+    // With the whole budget the groups are had: the same cover, by other work.
+    CoverProblem p = MakeProblem(DealtGroups::kColumns, dealt.rows);
+    CoverAnswer whole, grouped;
+    ASSERT_EQ(SelectMinimumCover(p, kCoverWorkBudget, &whole), 1);
+    ASSERT_EQ(SelectMinimumCover(p, kCoverWorkBudget, ByGroups(CoverSearchOptions(), true), &grouped), 1);
+    EXPECT_EQ(FlagsOf(grouped, p.rowCount), dealt.want);
+    EXPECT_NE(grouped.work, whole.work);
+}
+
+// Every allocation of a search by groups fails in turn: a failure among the
+// groups' storage leaves the whole to be searched, to the whole search's
+// answer; failures from then on end in 0 with no flags. Nothing stays
+// allocated.
+TEST(CoverSearchByGroups, EveryFailedAllocationEndsInTheWholeSearchOrNone) {
+    std::mt19937 rng(17);
+    DealtGroups dealt(rng);
+    CoverProblem p = MakeProblem(DealtGroups::kColumns, dealt.rows);
+    const CoverSearchOptions byGroups = ByGroups(CoverSearchOptions(), true);
+    CoverAnswer whole, grouped;
+    ASSERT_EQ(SelectMinimumCover(p, kCoverWorkBudget, &whole), 1);
+    ASSERT_EQ(SelectMinimumCover(p, kCoverWorkBudget, byGroups, &grouped), 1);
+    for (bool onward : {false, true}) {
+        bool fired = true;
+        long nth = 1;
+        for (; fired && nth < 10000; ++nth) {
+            std::string what = std::string(onward ? "from " : "only ") + std::to_string(nth);
+            long live = test_alloc::Live();
+            {
+                CoverAnswer answer;
+                int result = 0;
+                {
+                    test_alloc::FailGuard fail(nth, onward);
+                    result = SelectMinimumCover(p, kCoverWorkBudget, byGroups, &answer);
+                    fired = test_alloc::Fired();
+                }
+                if (!fired) {
+                    EXPECT_EQ(Described(answer, p.rowCount), Described(grouped, p.rowCount)) << what;
+                } else if (onward) {
+                    EXPECT_EQ(result, 0) << what;
+                    EXPECT_EQ(answer.chosen, nullptr) << what;
+                } else {
+                    EXPECT_EQ(result, 1) << what;
+                    EXPECT_EQ(Described(answer, p.rowCount), Described(whole, p.rowCount)) << what;
+                }
+            }
+            EXPECT_EQ(test_alloc::Live(), live) << what;
+        }
+        EXPECT_FALSE(fired);
+        EXPECT_GT(nth, 20);
+    }
 }
 
 // A reduction that starts from an earlier reduced state must reach a state

@@ -12,7 +12,6 @@
 
 #include "engine/chart/prime_chart.h"
 #include "engine/cover/cover_search.h"
-#include "engine/multi_output/grouped_cover.h"
 #include "engine/multi_output/multi_output_chain.h"
 #include "engine/multi_output/multi_output_cover.h"
 #include "engine/multi_output/output_sets.h"
@@ -315,63 +314,6 @@ TEST(MultiOutputPrimes, ChainStopsAtItsLimit) {
     EXPECT_GT(primes.Count(), 0);
     EXPECT_FALSE(MakePrimesByChain(sets, 40, &primes));
     EXPECT_EQ(primes.Count(), 0);
-}
-
-// Random problems of several blocks (groups of columns that share no row,
-// some only after the reductions): searched by groups, the same cover, size
-// and bound as searched whole whenever neither is cut short; tuned as for a
-// whole file (no tie rule), the same size and bound, and a cover.
-TEST(GroupedCover, SameAnswerAsTheWholeSearch) {
-    std::mt19937 rng(31);
-    int compared = 0;
-    const CoverSearchOptions tunings[] = {CoverSearchOptions(), WholeFileSearchOptions()};
-    for (int trial = 0; trial < 200; ++trial) {
-        int32_t blocks = 1 + trial % 4, columnsPerBlock = 3 + trial % 6, rowsPerBlock = 4 + trial % 9;
-        std::vector<std::vector<int32_t>> rows;
-        for (int32_t b = 0; b < blocks; ++b)
-            for (int32_t r = 0; r < rowsPerBlock; ++r) {
-                std::vector<int32_t> row;
-                for (int32_t c = 0; c < columnsPerBlock; ++c)
-                    if (rng() % 3 == 0) row.push_back(b * columnsPerBlock + c);
-                // A row across two blocks now and then: an essential row
-                // that the reductions take, after which they split.
-                if (b + 1 < blocks && rng() % 8 == 0) row.push_back((b + 1) * columnsPerBlock);
-                rows.push_back(row);
-            }
-        // Every column covered at least once.
-        for (int32_t c = 0; c < blocks * columnsPerBlock; ++c) rows.push_back({c});
-        std::shuffle(rows.begin(), rows.end(), rng);
-        CoverProblem problem;
-        int64_t entries = 0;
-        for (const auto& row : rows) entries += static_cast<int64_t>(row.size());
-        ASSERT_TRUE(problem.Allocate(static_cast<int32_t>(rows.size()), blocks * columnsPerBlock, entries));
-        int32_t at = 0;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            for (int32_t c : rows[r]) problem.rowColumns[at++] = c;
-            problem.rowStart[r + 1] = at;
-        }
-        for (const CoverSearchOptions& options : tunings) {
-            CoverAnswer whole, grouped;
-            ASSERT_EQ(SelectMinimumCover(problem, kCoverWorkBudget, options, &whole), 1);
-            ASSERT_EQ(SelectCoverByGroups(problem, kCoverWorkBudget, options, &grouped), 1);
-            if (whole.cutShort || grouped.cutShort) continue;
-            ++compared;
-            std::string what = "trial " + std::to_string(trial) + (options.applyTieRule ? "" : ", no tie rule");
-            std::vector<bool> covered(problem.columnCount, false);
-            for (size_t r = 0; r < rows.size(); ++r)
-                if (grouped.chosen[r])
-                    for (int32_t c : rows[r]) covered[c] = true;
-            EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << what;
-            if (options.applyTieRule) {
-                EXPECT_EQ(std::vector<uint8_t>(grouped.chosen.get(), grouped.chosen.get() + problem.rowCount),
-                          std::vector<uint8_t>(whole.chosen.get(), whole.chosen.get() + problem.rowCount))
-                    << what;
-            }
-            EXPECT_EQ(grouped.size, whole.size) << what;
-            EXPECT_EQ(grouped.lowerBound, whole.lowerBound) << what;
-        }
-    }
-    EXPECT_GT(compared, 300);
 }
 
 TEST(MultiOutputCover, Corners) {

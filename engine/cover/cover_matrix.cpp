@@ -138,3 +138,31 @@ void CoverMatrix::UndoTo(int32_t mark) {
         }
     }
 }
+
+// A breadth-first walk from each live column not yet reached; each live row
+// met is charged its columns.
+int32_t CoverMatrix::SplitIntoGroups(int32_t* groupOf, int32_t* queue) const {
+    for (int32_t c = 0; c < columns_; ++c) groupOf[c] = -1;
+    int32_t groups = 0;
+    for (int32_t i = 0; i < liveColumns.Size(); ++i) {
+        int32_t seed = liveColumns.At(i);
+        if (groupOf[seed] >= 0) continue;
+        int32_t head = 0, tail = 0;
+        queue[tail++] = seed;
+        groupOf[seed] = groups;
+        while (head < tail) {
+            int32_t c = queue[head++];
+            for (int32_t r : RowsOf(c)) {
+                if (!liveRows.Contains(r)) continue;
+                for (int32_t d : ColumnsOf(r)) {
+                    if (!liveColumns.Contains(d) || groupOf[d] >= 0) continue;
+                    groupOf[d] = groups;
+                    queue[tail++] = d;
+                }
+                meter_->Spend(ColumnsOf(r).Size());
+            }
+        }
+        ++groups;
+    }
+    return groups;
+}

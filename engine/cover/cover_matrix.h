@@ -100,6 +100,13 @@ public:
     int32_t ColumnDegree(int32_t c) const { return columnDegree_[c]; }  // live rows of column c
     int32_t ChosenCount() const { return chosenCount_; }
     int32_t ChosenAt(int32_t i) const { return chosen_[i]; }
+    // Numbers the groups of live columns that share no live row: sets
+    // groupOf[c] to the group of every live column and to -1 for every
+    // removed one (groupOf has ColumnCount() entries), the groups numbered
+    // in the order of their first column among the live ones; queue is
+    // scratch of ColumnCount() entries. Returns the number of groups.
+    // Changes nothing; the walk is spent on the meter.
+    int32_t SplitIntoGroups(int32_t* groupOf, int32_t* queue) const;
 
     // Changes, each recorded on the trail.
     void RemoveRow(int32_t r);

@@ -54,7 +54,10 @@ constexpr int32_t kAlwaysExactRows = 30;
 int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, CoverAnswer* answer);
 // The same search tuned by options (the defaults give the search above).
 // Without the tie rule the cover is one of the fewest rows, not necessarily
-// the one of the smallest subset number.
+// the one of the smallest subset number. With a budget per group, each
+// group of columns that share no row is searched with a share of
+// workBudget of its own, and the work in all may pass workBudget (see
+// CoverSearchOptions::budgetPerGroup).
 int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
                        CoverAnswer* answer);
 

@@ -1,14 +1,20 @@
 #ifndef TARVOLIN_ENGINE_COVER_COVER_SEARCH_INTERNAL_H
 #define TARVOLIN_ENGINE_COVER_COVER_SEARCH_INTERNAL_H
 
-// The exact search for a smallest cover, behind SelectMinimumCover; included
-// only by the search's own files. It runs in these steps:
+// The exact search for a smallest cover, behind SelectMinimumCover
+// (cover_search.cpp); included only by the search's own files. It runs in
+// these steps:
 //
+//  0. With a budget per group (CoverSearchOptions::budgetPerGroup;
+//     SearchGroupsWithBudgets, cover_group_budgets.cpp): the whole problem
+//     is reduced and split as in step 1, and each group is then searched by
+//     steps 1 to 3 as a problem of its own with a share of the budget, in
+//     two rounds.
 //  1. Reduce the whole problem with the reductions that keep the cover of
 //     the smallest subset number, and split what is left into groups of
-//     columns that share no row. Each group is solved on its own while the
-//     others are set aside: sizes add up, and so do subset numbers over
-//     disjoint rows.                                      (cover_search.cpp)
+//     columns that share no row (CoverMatrix::SplitIntoGroups). Each group
+//     is solved on its own while the others are set aside: sizes add up,
+//     and so do subset numbers over disjoint rows.  (cover_search_driver.cpp)
 //  2. For each group: a greedy cover, then the Lagrangian heuristic on the
 //     multipliers of the floor's bound (with its local search), bound the
 //     smallest size from above, the bounds of CoverBounds from below (the
@@ -28,9 +34,10 @@
 //     on the multipliers of its bound, then a dive that fixes the best part
 //     of the heuristic's cover and tries again, before it branches.
 //
-// The files call downward only: the driver calls the tie rule, branch and
-// bound and the dives; the tie rule calls branch and bound; branch and bound
-// calls the dives; the dives call none of them.
+// The files call downward only: the entry calls the group budgets and the
+// driver; the group budgets call the driver; the driver calls the tie rule,
+// branch and bound and the dives; the tie rule calls branch and bound;
+// branch and bound calls the dives; the dives call none of them.
 
 #include <cstdint>
 #include <memory>
@@ -70,14 +77,13 @@ public:
     bool Run(CoverAnswer* answer);
 
 private:
-    // Steps of Run (cover_search.cpp).
+    // Steps of Run (cover_search_driver.cpp).
     bool Make(CoverAnswer* answer);
-    int32_t SplitIntoGroups();
     void SetApartAllBut(int32_t group);
     bool SolveGroup(uint8_t* answer, int32_t* lowerBound);
     // Steps of SolveGroup: the floor, the probes of each size from it, and
-    // the improving search (cover_search.cpp); the dives (cover_dives.cpp);
-    // the tie rule (cover_tie_rule.cpp).
+    // the improving search (cover_search_driver.cpp); the dives
+    // (cover_dives.cpp); the tie rule (cover_tie_rule.cpp).
     void FindFloor();
     int FloorSteps();
     void ProbeSizesFromFloor();
@@ -139,8 +145,8 @@ private:
     bool heuristicTried_ = false;
 
     // Scratch, labelled by the step that uses it.
-    // Run, SplitIntoGroups, SetApartAllBut: the group of each column (-1 for
-    // a removed one), and the breadth-first queue of columns.
+    // Run, SetApartAllBut: the group of each column (-1 for a removed one),
+    // and the split's queue of columns.
     std::unique_ptr<int32_t[]> groupOf_;
     std::unique_ptr<int32_t[]> queue_;
     // SolveGroup: the group's undecided rows, highest first.
@@ -157,5 +163,14 @@ private:
     // DiveByHeuristic: the live rows it follows, least reduced cost first.
     std::unique_ptr<int32_t[]> diveRows_;
 };
+
+// The search with a budget of its own for each group
+// (CoverSearchOptions::budgetPerGroup, which describes it): fills *answer as
+// SelectMinimumCover does and returns true; or returns false, with *answer
+// as it was, when the reductions need more than their share, a column has
+// no row, or storage is short, for the caller to search the whole problem
+// at once. Its storage is released by then either way.
+bool SearchGroupsWithBudgets(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
+                             CoverAnswer* answer);
 
 #endif

@@ -25,6 +25,11 @@ constexpr int kAscentStallSteps = 5;
 // Each probe of one size gets at most this share of the budget, so that a
 // hard size does not use up the time the next sizes would need.
 constexpr int64_t kProbeSliceShare = 8;
+// With a budget per group: the share of the budget (1 / divisor) that the
+// reductions of the whole get, and another that the first round splits
+// equally among the groups. Most groups are small and are solved within
+// it; what is left goes to the groups whose size it left unproven.
+constexpr int64_t kFirstRoundShareDivisor = 4;
 
 // How one search spends its work.
 struct CoverSearchOptions {
@@ -52,6 +57,39 @@ struct CoverSearchOptions {
     // search counting steps, not time), and the search ends once the size
     // is proven.
     bool applyTieRule = true;
+    // Whether each group of columns that share no row is searched with a
+    // budget of its own. Without it the groups are searched in turn within
+    // the one budget, and the tie pass of a large group, which runs for as
+    // long as the budget lasts whenever it cannot finish, leaves nothing
+    // for the proof of the next. With it the whole problem is reduced (with
+    // the reductions that keep the smallest subset number) within a
+    // kFirstRoundShareDivisor-th of the budget and split into its groups,
+    // and each group is searched as a problem of its own: in a first round
+    // with an equal share of another such part of the budget, and the
+    // groups whose size that left unproven again, the fewest rows first
+    // (the lowest column first among as many), each with an equal share of
+    // what the groups' searches left of the budget, so that what a small
+    // group does not spend goes to the larger ones after it. A single group
+    // gets the whole budget at once. Where the reductions need more than
+    // their share, a column has no row, or the groups' storage runs short,
+    // the whole problem is searched as without the option.
+    //
+    // The answer is the one the search gives without the option whenever
+    // every group's search finishes (the reductions keep the cover of the
+    // smallest subset number, and the groups add up); when one is cut
+    // short it is a valid cover, cutShort is set, and lowerBound is the
+    // rows the reductions chose plus the groups' proven bounds. Its work is
+    // the reductions' steps and the groups' searches'.
+    //
+    // The reductions' share is spent on top of the budget the groups
+    // share, so the work in all stays within 1.25 times the budget, and
+    // within 2.25 times when the groups' storage runs short and the whole
+    // is searched after them (each limit, as always, passed by at most the
+    // step that reaches it, and a group of at most kAlwaysExactRows rows
+    // searched to the end whatever its share, as such a problem always is).
+    // On the shared PLA files the most is 1.03 times (test2, a single
+    // group whose search runs to its budget after the reductions' 0.9%).
+    bool budgetPerGroup = false;
 };
 
 // The whole file's tuning, measured on the shared PLA files' hardest
@@ -88,12 +126,19 @@ constexpr int kWholeFileDeepSteps = 100;
 // ends at 946 products with half, at 896 with a third).
 constexpr int64_t kWholeFileProbeSliceShare = 3;
 
-// The whole file's options: the above, rows of least reduced cost branched
-// on first (without it misex3's probe of 627 takes 2.8 billion steps, ex5's
-// of 65 2.3 billion rather than 0.22), and no tie pass, which would spend
-// the rest of the budget once a size is proven.
-constexpr CoverSearchOptions WholeFileSearchOptions() {
+// The whole file's options, for a file of that many outputs minimised at
+// once. For several: the above, rows of least reduced cost branched on
+// first (without it misex3's probe of 627 takes 2.8 billion steps, ex5's of
+// 65 2.3 billion rather than 0.22), and no tie pass, which would spend the
+// rest of the budget once a size is proven. For one, the program's own
+// tuning, so that the cover is the program's whenever neither search is
+// cut short. Either way each group of the problem has a budget of its own
+// (budgetPerGroup), so that one group's tie pass or hard proof does not
+// take what the proofs of the others need.
+constexpr CoverSearchOptions WholeFileSearchOptions(int32_t outputs) {
     CoverSearchOptions options;
+    options.budgetPerGroup = true;
+    if (outputs <= 1) return options;
     options.floorLagrangianSteps = kWholeFileFloorSteps;
     options.floorShareDivisor = kWholeFileFloorShareDivisor;
     options.shallowLagrangianSteps = kWholeFileShallowSteps;

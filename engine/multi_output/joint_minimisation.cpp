@@ -10,9 +10,9 @@
 //  3. The covering problem of the (state, output) pairs, pairs of the same
 //     rows merged into one column (PairCoverProblem).
 //  4. The exact search with the work budget, a share of it for each group
-//     of columns that share no row (SelectCoverByGroups): tuned for proofs
-//     (WholeFileSearchOptions) for several outputs, the program's own
-//     search for one, so that its cover is the program's.
+//     of columns that share no row (WholeFileSearchOptions): tuned for
+//     proofs for several outputs, the program's own search for one, so that
+//     its cover is the program's.
 //  5. The cover checked against every pair (a check of the merging); should
 //     it fail, steps 3 and 4 again without merging.
 #include "engine/multi_output/joint_minimisation.h"
@@ -20,8 +20,7 @@
 #include <memory>
 
 #include "containers/new_array.h"
-#include "engine/cover/cover_search_options.h"
-#include "engine/multi_output/grouped_cover.h"
+#include "engine/cover/cover_search.h"
 #include "engine/multi_output/multi_output_chain.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/pair_cover_problem.h"
@@ -41,7 +40,6 @@ bool MakePrimes(const OutputSets& sets, PrimeList* primes) {
 // short or the problem too large.
 int32_t SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, int64_t workBudget,
                    int32_t* chosen, int32_t* lowerBound) {
-    const CoverSearchOptions options = sets.OutputCount() > 1 ? WholeFileSearchOptions() : CoverSearchOptions();
     // Merging is for speed: without its storage, the pairs are the columns.
     PairCoverProblem pairs;
     if (!pairs.Build(sets, primes, merge) && (!merge || !pairs.Build(sets, primes, false))) return -1;
@@ -50,7 +48,7 @@ int32_t SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, 
         return 0;
     }
     CoverAnswer answer;
-    if (!SelectCoverByGroups(pairs.problem, workBudget, options, &answer)) return -1;
+    if (!SelectMinimumCover(pairs.problem, workBudget, WholeFileSearchOptions(sets.OutputCount()), &answer)) return -1;
     int32_t count = 0;
     for (int32_t r = 0; r < pairs.problem.rowCount; ++r)
         if (answer.chosen[r]) chosen[count++] = pairs.PrimeOf(r);

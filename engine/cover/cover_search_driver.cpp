@@ -1,0 +1,158 @@
+// The driver of one search (its steps are listed in
+// engine/cover/cover_search_internal.h): the whole problem reduced and split
+// into groups, and each group's floor, probes and improving search, the
+// groups in turn within the one budget.
+#include "engine/cover/cover_search_internal.h"
+
+#include "containers/array_table.h"
+
+bool CoverSearch::Make(CoverAnswer* answer) {
+    int32_t rows = problem_.rowCount, columns = problem_.columnCount;
+    bool allocated = AllocateArrays([&](ArrayTable& t) {
+        t.Add(&answer->chosen, rows);
+        t.Add(&groupOf_, columns);
+        t.Add(&best_, rows);
+        t.Add(&open_, rows);
+        t.Add(&witness_, rows);
+        t.Add(&trial_, rows);
+        t.Add(&diveRows_, rows);
+        t.Add(&queue_, columns);
+        t.Add(&freeRows_, rows);
+        isFree_.AddTo(t, rows);
+        ringColumns_.AddTo(t, columns);
+    });
+    return allocated && m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make();
+}
+
+bool CoverSearch::Run(CoverAnswer* answer) {
+    int32_t rows = problem_.rowCount;
+    answer->size = 0;
+    answer->cutShort = false;
+    answer->work = 0;
+    if (!Make(answer)) {
+        answer->chosen.reset();
+        return false;
+    }
+    uint8_t* chosen = answer->chosen.get();
+    bool coverable = true;
+    for (int32_t c = 0; c < m_.ColumnCount(); ++c) coverable = coverable && m_.ColumnDegree(c) > 0;
+    if (coverable) {
+        reductions_.Reduce(CoverReductions::TieRule::kKeepLowestNumbers);
+        for (int32_t i = 0; i < m_.ChosenCount(); ++i) chosen[m_.ChosenAt(i)] = 1;
+        int32_t groups = m_.SplitIntoGroups(groupOf_.get(), queue_.get());
+        // Every group's size counts the rows chosen before the groups.
+        int32_t before = m_.ChosenCount();
+        answer->lowerBound = before;
+        for (int32_t g = 0; g < groups; ++g) {
+            int32_t mark = m_.Mark();
+            if (groups > 1) SetApartAllBut(g);
+            int32_t groupBound = 0;
+            if (!SolveGroup(chosen, &groupBound)) {
+                answer->chosen.reset();
+                return false;
+            }
+            answer->lowerBound += groupBound - before;
+            m_.UndoTo(mark);
+        }
+        m_.UndoTo(0);
+        answer->cutShort = meter_.Stopped();
+        answer->work = meter_.Spent();
+        for (int32_t r = 0; r < rows; ++r) answer->size += chosen[r];
+    }
+    // No cover at all, or one that needs every row: every row is chosen.
+    if (!coverable || answer->size >= rows) {
+        for (int32_t r = 0; r < rows; ++r) chosen[r] = 1;
+        answer->size = rows;
+    }
+    if (!coverable || answer->lowerBound > answer->size) answer->lowerBound = answer->size;
+    return true;
+}
+
+// Removes every live column of another group, then the rows left empty.
+void CoverSearch::SetApartAllBut(int32_t group) {
+    m_.liveColumns.ForEachBackward([&](int32_t c) {
+        if (groupOf_[c] != group) m_.RemoveColumn(c);
+        return true;
+    });
+    m_.liveRows.ForEachBackward([&](int32_t r) {
+        if (m_.RowDegree(r) == 0) m_.RemoveRow(r);
+        return true;
+    });
+}
+
+bool CoverSearch::SolveGroup(uint8_t* answer, int32_t* lowerBound) {
+    int32_t start = m_.Mark();
+    openCount_ = 0;
+    for (int32_t r = m_.RowCount() - 1; r >= 0; --r)
+        if (m_.liveRows.Contains(r)) open_[openCount_++] = r;
+
+    int32_t greedy = GreedyCover(m_, meter_, best_.get());
+    if (greedy < 0) return false;
+    for (int32_t i = 0; i < m_.ChosenCount(); ++i) best_[m_.ChosenAt(i)] = 1;
+    bestSize_ = m_.ChosenCount() + greedy;
+    FindFloor();
+    m_.UndoTo(start);
+    ProbeSizesFromFloor();
+    if (floor_ < bestSize_) DiveFromTheBest();
+    if (floor_ < bestSize_) ImproveBest();
+    // The size is proven when the floor reached it or the search ran out of
+    // branches before the meter stopped it.
+    *lowerBound = floor_ >= bestSize_ || !meter_.Stopped() ? bestSize_ : floor_;
+    if (options_.applyTieRule) {
+        ApplyTieRule(answer);
+    } else {
+        for (int32_t r = 0; r < m_.RowCount(); ++r)
+            if (best_[r]) answer[r] = 1;
+    }
+    m_.UndoTo(start);
+    return true;
+}
+
+void CoverSearch::FindFloor() {
+    if (!reductions_.Reduce()) {
+        floor_ = 0;
+        return;
+    }
+    int32_t chosen = m_.ChosenCount();
+    floor_ = chosen + bounds_.IndependentColumns();
+    // The Lagrangian bound, when that is higher; then the heuristic tries
+    // the multipliers reached for a smaller cover than the greedy one.
+    double lagrangian = bounds_.Lagrangian(bestSize_ - chosen - 1, FloorSteps());
+    int32_t rounded = chosen + CoverBounds::RoundUp(lagrangian);
+    if (lagrangian > 0 && rounded > floor_) floor_ = rounded;
+    TryHeuristic(bestSize_ - 1);
+}
+
+// The floor's steps of ascent (see CoverSearchOptions); the scan that
+// prices a step is charged when it is made.
+int CoverSearch::FloorSteps() {
+    int steps = options_.floorLagrangianSteps;
+    if (options_.floorShareDivisor <= 0) return steps;
+    int64_t perStep = kAscentColumnSteps * m_.liveColumns.Size();
+    for (int32_t i = 0; i < m_.liveRows.Size(); ++i) perStep += m_.ColumnsOf(m_.liveRows.At(i)).Size();
+    meter_.Spend(m_.liveRows.Size());
+    if (perStep == 0) return steps;
+    int64_t fit = meter_.Budget() / options_.floorShareDivisor / perStep;
+    return fit < steps ? static_cast<int>(fit) : steps;
+}
+
+void CoverSearch::ProbeSizesFromFloor() {
+    while (floor_ < bestSize_ && !meter_.Stopped()) {
+        meter_.BeginSlice(meter_.Budget() / options_.probeSliceShare);
+        improving_ = false;
+        limit_ = floor_;
+        bool found = Search(CoverReductions::kFromScratch);
+        bool ranOut = meter_.EndSlice();
+        if (found)
+            bestSize_ = floor_;
+        else if (!ranOut)
+            ++floor_;
+        else
+            break;
+    }
+}
+
+void CoverSearch::ImproveBest() {
+    improving_ = true;
+    Search(CoverReductions::kFromScratch);
+}
