@@ -90,7 +90,7 @@ bool GroupBudgets::Split() {
         t.Add(&partRows_, rows);
     });
     if (!allocated) return false;
-    groups_ = m_.SplitIntoGroups(groupOfColumn_.get(), queue_.get());
+    groups_ = m_.SplitIntoGroups(groupOfColumn_.get(), groupOfRow_.get(), queue_.get());
     if (!AllocateArrays([&](ArrayTable& t) {
             t.Add(&results_, groups_);
             t.Add(&order_, groups_);
@@ -100,17 +100,8 @@ bool GroupBudgets::Split() {
         int32_t g = groupOfColumn_[c];
         if (g >= 0 && results_[g].firstColumn < 0) results_[g].firstColumn = c;
     }
-    // A live row of the reduced whole has a live column, whose group is its.
-    for (int32_t r = 0; r < rows; ++r) {
-        groupOfRow_[r] = -1;
-        if (!m_.liveRows.Contains(r)) continue;
-        for (int32_t c : m_.ColumnsOf(r)) {
-            if (!m_.liveColumns.Contains(c)) continue;
-            groupOfRow_[r] = groupOfColumn_[c];
-            ++results_[groupOfRow_[r]].rows;
-            break;
-        }
-    }
+    for (int32_t r = 0; r < rows; ++r)
+        if (groupOfRow_[r] >= 0) ++results_[groupOfRow_[r]].rows;
     return true;
 }
 

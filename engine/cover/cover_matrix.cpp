@@ -139,27 +139,33 @@ void CoverMatrix::UndoTo(int32_t mark) {
     }
 }
 
-// A breadth-first walk from each live column not yet reached; each live row
-// met is charged its columns.
-int32_t CoverMatrix::SplitIntoGroups(int32_t* groupOf, int32_t* queue) const {
-    for (int32_t c = 0; c < columns_; ++c) groupOf[c] = -1;
+// A breadth-first walk from each live column not yet reached, each live row
+// walked once. Every meeting of a live row is charged the row's columns,
+// also after the row was walked, as a walk of the row from each of its live
+// columns would cost: the work budget is measured in these steps, and where
+// a search cut short stops (and so its cover) depends on them.
+int32_t CoverMatrix::SplitIntoGroups(int32_t* groupOfColumn, int32_t* groupOfRow, int32_t* queue) const {
+    for (int32_t c = 0; c < columns_; ++c) groupOfColumn[c] = -1;
+    for (int32_t r = 0; r < rows_; ++r) groupOfRow[r] = -1;
     int32_t groups = 0;
     for (int32_t i = 0; i < liveColumns.Size(); ++i) {
         int32_t seed = liveColumns.At(i);
-        if (groupOf[seed] >= 0) continue;
+        if (groupOfColumn[seed] >= 0) continue;
         int32_t head = 0, tail = 0;
         queue[tail++] = seed;
-        groupOf[seed] = groups;
+        groupOfColumn[seed] = groups;
         while (head < tail) {
             int32_t c = queue[head++];
             for (int32_t r : RowsOf(c)) {
                 if (!liveRows.Contains(r)) continue;
+                meter_->Spend(ColumnsOf(r).Size());
+                if (groupOfRow[r] >= 0) continue;
+                groupOfRow[r] = groups;
                 for (int32_t d : ColumnsOf(r)) {
-                    if (!liveColumns.Contains(d) || groupOf[d] >= 0) continue;
-                    groupOf[d] = groups;
+                    if (!liveColumns.Contains(d) || groupOfColumn[d] >= 0) continue;
+                    groupOfColumn[d] = groups;
                     queue[tail++] = d;
                 }
-                meter_->Spend(ColumnsOf(r).Size());
             }
         }
         ++groups;

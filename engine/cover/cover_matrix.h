@@ -101,12 +101,14 @@ public:
     int32_t ChosenCount() const { return chosenCount_; }
     int32_t ChosenAt(int32_t i) const { return chosen_[i]; }
     // Numbers the groups of live columns that share no live row: sets
-    // groupOf[c] to the group of every live column and to -1 for every
-    // removed one (groupOf has ColumnCount() entries), the groups numbered
-    // in the order of their first column among the live ones; queue is
-    // scratch of ColumnCount() entries. Returns the number of groups.
-    // Changes nothing; the walk is spent on the meter.
-    int32_t SplitIntoGroups(int32_t* groupOf, int32_t* queue) const;
+    // groupOfColumn[c] to the group of every live column and -1 for every
+    // removed one, and groupOfRow[r] to the group of every live row that
+    // has a live column and -1 for every other row, the groups numbered in
+    // the order of their first column among the live ones. groupOfColumn
+    // and queue (scratch) have ColumnCount() entries, groupOfRow RowCount().
+    // Returns the number of groups. Changes nothing; the walk is spent on
+    // the meter.
+    int32_t SplitIntoGroups(int32_t* groupOfColumn, int32_t* groupOfRow, int32_t* queue) const;
 
     // Changes, each recorded on the trail.
     void RemoveRow(int32_t r);

@@ -11,6 +11,7 @@ bool CoverSearch::Make(CoverAnswer* answer) {
     bool allocated = AllocateArrays([&](ArrayTable& t) {
         t.Add(&answer->chosen, rows);
         t.Add(&groupOf_, columns);
+        t.Add(&groupOfRow_, rows);
         t.Add(&best_, rows);
         t.Add(&open_, rows);
         t.Add(&witness_, rows);
@@ -39,7 +40,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
     if (coverable) {
         reductions_.Reduce(CoverReductions::TieRule::kKeepLowestNumbers);
         for (int32_t i = 0; i < m_.ChosenCount(); ++i) chosen[m_.ChosenAt(i)] = 1;
-        int32_t groups = m_.SplitIntoGroups(groupOf_.get(), queue_.get());
+        int32_t groups = m_.SplitIntoGroups(groupOf_.get(), groupOfRow_.get(), queue_.get());
         // Every group's size counts the rows chosen before the groups.
         int32_t before = m_.ChosenCount();
         answer->lowerBound = before;

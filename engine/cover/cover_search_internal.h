@@ -145,10 +145,10 @@ private:
     bool heuristicTried_ = false;
 
     // Scratch, labelled by the step that uses it.
-    // Run, SetApartAllBut: the group of each column (-1 for a removed one),
-    // and the split's queue of columns.
+    // Run, SetApartAllBut: the group of each column (-1 for a removed one);
+    // the split's groups of the rows, and its queue of columns.
     std::unique_ptr<int32_t[]> groupOf_;
-    std::unique_ptr<int32_t[]> queue_;
+    std::unique_ptr<int32_t[]> groupOfRow_, queue_;
     // SolveGroup: the group's undecided rows, highest first.
     std::unique_ptr<int32_t[]> open_;
     int32_t openCount_ = 0;
