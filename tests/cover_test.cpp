@@ -678,6 +678,71 @@ TEST(CoverReductions, FromAReducedStateReachesAFullyReducedState) {
     }
 }
 
+// The split of the live part into groups, after random removals and
+// choices, against a union of each live row's live columns: the same
+// groups, numbered in the order of their first live column in live order,
+// every live row with its columns' group, and the walk charged a row's
+// columns at every meeting of it (from each of its live columns), as the
+// work budget's steps are counted.
+TEST(CoverMatrix, SplitIntoGroupsFindsTheGroupsOfTheLivePart) {
+    std::mt19937 rng(43);
+    for (int trial = 0; trial < 200; ++trial) {
+        int32_t columns = 4 + trial % 30, rowCount = 3 + trial % 40;
+        Rows rows(rowCount);
+        for (auto& r : rows)
+            for (int32_t c = 0; c < columns; ++c)
+                if (rng() % 6 == 0) r.push_back(c);
+        CoverProblem p = MakeProblem(columns, rows);
+        WorkMeter meter(0, false);
+        CoverMatrix m;
+        ASSERT_TRUE(m.Build(p, &meter));
+        for (int k = 0; k < trial % 7 && m.liveRows.Size() > 0; ++k) {
+            int32_t r = m.liveRows.At(static_cast<int32_t>(rng() % m.liveRows.Size()));
+            if (rng() % 2 == 0)
+                m.ChooseRow(r);
+            else
+                m.RemoveRow(r);
+        }
+        // The reference: live columns joined through live rows.
+        std::vector<int32_t> root(columns);
+        for (int32_t c = 0; c < columns; ++c) root[c] = c;
+        auto find = [&](int32_t c) {
+            while (root[c] != c) c = root[c] = root[root[c]];
+            return c;
+        };
+        int64_t charge = 0;
+        for (int32_t r = 0; r < rowCount; ++r) {
+            if (!m.liveRows.Contains(r)) continue;
+            charge += static_cast<int64_t>(m.RowDegree(r)) * m.ColumnsOf(r).Size();
+            int32_t first = -1;
+            for (int32_t c : m.ColumnsOf(r)) {
+                if (!m.liveColumns.Contains(c)) continue;
+                if (first < 0) first = c;
+                root[find(c)] = find(first);
+            }
+        }
+        std::vector<int32_t> numberOfRoot(columns, -1), expected(columns, -1);
+        int32_t groups = 0;
+        for (int32_t i = 0; i < m.liveColumns.Size(); ++i) {
+            int32_t c = m.liveColumns.At(i), top = find(c);
+            if (numberOfRoot[top] < 0) numberOfRoot[top] = groups++;
+            expected[c] = numberOfRoot[top];
+        }
+        std::vector<int32_t> groupOfColumn(columns), groupOfRow(rowCount), queue(columns);
+        int64_t before = meter.Spent();
+        ASSERT_EQ(m.SplitIntoGroups(groupOfColumn.data(), groupOfRow.data(), queue.data()), groups) << trial;
+        EXPECT_EQ(meter.Spent() - before, charge) << trial;
+        EXPECT_EQ(groupOfColumn, expected) << trial;
+        for (int32_t r = 0; r < rowCount; ++r) {
+            int32_t want = -1;
+            if (m.liveRows.Contains(r))
+                for (int32_t c : m.ColumnsOf(r))
+                    if (m.liveColumns.Contains(c)) want = expected[c];
+            EXPECT_EQ(groupOfRow[r], want) << trial << " row " << r;
+        }
+    }
+}
+
 // The local search of the Lagrangian heuristic: one row comes in whenever
 // two or more rows of the cover can then go.
 TEST(LagrangianGreedy, AddOneDropTwoTradesOnlyWhenTwoRowsGo) {
