@@ -19,9 +19,16 @@ WorkerPool& Workers() {
 
 int BuildChain(ImplicantList& list, const BoolFunction& f, bool plain) {
     if (!BuildGenerationZero(list, f)) return 0;
-    if (!plain) return ReduceChain(list, &Workers());
-    ReduceChainPlain(list);
-    return 1;
+    if (plain) {
+        ReduceChainPlain(list);
+        return 1;
+    }
+    // As the program does: the workers bring in the pages of the arena's
+    // new blocks while the chain grows.
+    list.Arena().PrefaultWith(&Workers());
+    int reduced = ReduceChain(list, &Workers());
+    list.Arena().FinishPrefault();
+    return reduced;
 }
 
 ChainSize SizeOf(const ImplicantList& list) {
@@ -59,7 +66,8 @@ ChainPeaks MeasurePeaks(BoolFunction& f) {
     ChainPeaks peaks;
     int64_t before = test_alloc::LiveBytes();
     test_alloc::ResetPeak();
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     if (!BuildChain(list, f, false)) return peaks;
     int64_t chainBytes = test_alloc::PeakBytes() - before;
     PrimeChart chart;

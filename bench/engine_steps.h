@@ -9,14 +9,15 @@
 #include "engine/terms/generation_chain.h"
 
 // The steps of a minimisation as the benchmarks take them, one call of the
-// engine each: every call of the engine's steps by the benchmarks is here. The chain
-// and the chart are the caller's; destroying the first list releases its
+// engine each: every call of the engine's steps by the benchmarks is here. The chain,
+// its arena and the chart are the caller's; destroying the first list releases its
 // chain, destroying the chart releases its rows.
 
-// Builds generation 0 of an empty list from f and reduces it to the end, the
-// indexed way (with the benchmarks' workers, as the program has them) or,
-// with plain, the plain way. Returns 1, or 0 when storage
-// ran short (the list then holds what was built).
+// Builds generation 0 of an empty list from f, in the list's arena, and
+// reduces it to the end, the indexed way (with the benchmarks' workers, as
+// the program has them, also bringing in the arena's pages) or, with plain,
+// the plain way. Returns 1, or 0 when storage ran short (the list then holds
+// what was built).
 int BuildChain(ImplicantList& list, const BoolFunction& f, bool plain);
 
 // What a chain holds: its terms over every generation, and the generations.

@@ -17,7 +17,10 @@ bool HeldWorkload::Hold(const Workload& w, Stage stage) {
     Stage keep = stage < stage_ ? stage : stage_;
     if (keep == kChart && stage_ == kCover) keep = kChain;
     if (keep < kChart) chart_.reset();
-    if (keep < kChain) chain_.reset();
+    if (keep < kChain) {
+        chain_.reset();
+        arena_.reset();
+    }
     stage_ = keep;
     if (stage > stage_ && !MakeUpTo(stage)) {
         Release();
@@ -28,7 +31,9 @@ bool HeldWorkload::Hold(const Workload& w, Stage stage) {
 
 bool HeldWorkload::MakeUpTo(Stage stage) {
     if (stage_ < kChain && stage >= kChain) {
-        chain_.reset(new (std::nothrow) ImplicantList);
+        arena_.reset(new (std::nothrow) TermArena);
+        if (!arena_) return false;
+        chain_.reset(new (std::nothrow) ImplicantList(*arena_));
         if (!chain_ || !BuildChain(*chain_, function_, false)) return false;
         stage_ = kChain;
     }
@@ -63,6 +68,7 @@ bool HeldWorkload::ChooseCover() {
 void HeldWorkload::Release() {
     chart_.reset();
     chain_.reset();
+    arena_.reset();
     if (workload_ != nullptr) ReleaseFunction(&function_);
     workload_ = nullptr;
     stage_ = kFunction;

@@ -57,6 +57,7 @@ private:
     const Workload* workload_ = nullptr;  // null when nothing is held
     Stage stage_ = kFunction;
     BoolFunction function_;
+    std::unique_ptr<TermArena> arena_;      // the chain's terms, from kChain on
     std::unique_ptr<ImplicantList> chain_;  // from kChain on
     std::unique_ptr<PrimeChart> chart_;     // from kChart on
     std::vector<ChosenCover> chosen_;       // the covers chosen so far, by workload

@@ -67,13 +67,14 @@ void Chain(benchmark::State& state, BenchCase* c, bool plain) {
         c->peaks = MeasurePeaks(f);
         c->peaksKnown = true;
     }
-    // Each iteration makes the chain and releases it, as a cycle of the
-    // program does, so that each starts from empty pools; timing the
-    // release too spares a pause of the timer (about 1.5 microseconds, next
-    // to the few microseconds of the smallest chains).
+    // Each iteration makes the chain in an arena of its own and releases
+    // both, as a cycle of the program does, so that each starts from empty
+    // pools; timing the release too spares a pause of the timer (about 1.5
+    // microseconds, next to the few microseconds of the smallest chains).
     ChainSize size;
     for (auto _ : state) {
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         if (!BuildChain(list, f, plain)) {
             state.SkipWithError("storage ran short in the chain");
             break;

@@ -9,7 +9,9 @@
 
 int MinimiseAndReport(Console& console, BoolFunction& f, WorkerPool* workers) {
     FILE* out = console.Out();
-    ImplicantList list;
+    // The minimisation's terms, freed with it.
+    TermArena arena;
+    ImplicantList list(arena);
     if (!BuildGenerationZero(list, f)) console.Fatal("chyba pri vytvareni vetve reseni\n");
     PrimeChart chart;
 
@@ -20,14 +22,17 @@ int MinimiseAndReport(Console& console, BoolFunction& f, WorkerPool* workers) {
     // The report and the console get the same listing, made once for both.
     // The chain is reduced a generation at a time, each one handed to the
     // listing once it is final, so that a long one is written while the
-    // chain grows.
+    // chain grows; the workers bring in the pages of the arena's new blocks
+    // meanwhile.
     ChainReducer::Result step;
     {
         TextWriter both(file, out);
         GrowingListing listing(both, workers);
+        arena.PrefaultWith(workers);
         ChainReducer reducer(list, workers);
         while ((step = reducer.Step()) == ChainReducer::kCombined) listing.Add(reducer.Combined());
         listing.Finish(list);
+        arena.FinishPrefault();
     }
     // A chain cut short holds terms that are not primes (the unfinished
     // generation carries no marks): no chart is made of them, and its block

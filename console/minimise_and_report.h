@@ -8,8 +8,9 @@
 // The minimisation of one entered function, the heart of a cycle: builds
 // generation 0, reduces the chain, solves the prime chart, and writes the
 // function table, the generation listing and the chart block to the report
-// file, then the listing and the chart block to the console. The chain and
-// the chart are released before it returns; f stays the caller's.
+// file, then the listing and the chart block to the console. The chain, the
+// arena of its terms and the chart are its own, released before it returns;
+// f stays the caller's.
 //
 // The minimisation runs whether or not the report file can be written.
 // When storage runs short in the reduction, the listing shows the chain as

@@ -3,12 +3,17 @@
 
 #include <cstdint>
 
-class WorkerPool;
+class FixedPool;
 
 // Fixed-length array of bits packed into 32-bit words; bit i lives in word
 // i / 32 at position i % 32 (position 0 is the least significant bit).
 // The array owns its words. It is a member of its owner record and is never
 // copied or shared.
+//
+// Its words come from the heap (Create), or, for the short arrays of records
+// made by the million, from a pool of cells of their owner's (CreateIn): an
+// array made so is destroyed with DestroyIn and the same pool before it
+// goes, since its destructor hands whatever words it holds to the heap.
 //
 // Tail bits: the bits of the last word at positions bitCount and above are
 // not part of the array and hold no defined value (Create leaves them as the
@@ -33,6 +38,11 @@ public:
     // Sets both counts to 0; frees the storage and returns 1 when there was
     // any, otherwise returns 0.
     int Destroy();
+    // Create and Destroy for an array whose words, when they fit in a cell
+    // of pool, are a cell of pool (longer arrays take theirs from the heap).
+    // The array holds no words of another source when CreateIn is called.
+    int CreateIn(FixedPool& pool, int32_t n);
+    void DestroyIn(FixedPool& pool);
     // Sets every allocated word to all ones (v != 0) or zero (v == 0); does
     // nothing when bitCount is 0.
     void Fill(int v);
@@ -51,11 +61,6 @@ public:
     void Put(int32_t i, int v) {
         if (v) Set(i); else Clear(i);
     }
-    // Lends the store of short arrays (one or two words, those of terms) a
-    // worker pool for bringing in the pages of its large blocks, or takes
-    // it back (null); returns the lender before. See FixedPool::LendWorkers.
-    static WorkerPool* LendWorkers(WorkerPool* workers);
-
     // Word w with its tail bits cleared: the one way to read whole words.
     uint32_t ValidWord(int32_t w) const { return words[w] & ValidBitsOfWord(w); }
     // The valid bits of word w: all ones for a full word, the low

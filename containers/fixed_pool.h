@@ -5,37 +5,66 @@
 
 #include "platform/memory_hints.h"
 
-// A store of equal-sized cells carved from larger blocks, for records that
-// are made by the million. Blocks are allocated with nothrow new[]; when the
-// last live cell is released every block is freed, so nothing outlives the
-// records. Single-threaded.
+// A store of equal-sized cells for records that are made by the million.
+// It belongs to whoever makes the records (it is no one else's, and is used
+// by one thread at a time), and where its cells come from is chosen when it
+// is made:
+//
+//   kBlocks     cells carved from larger blocks (nothrow new[]); a released
+//               cell is kept for the next Allocate; every block is freed
+//               when the pool goes, so nothing outlives the pool.
+//   kPlainHeap  every cell one nothrow new[] of its own, freed when it is
+//               released: a test can fail the allocation of any single
+//               cell, and the heap's checkers see every cell.
 //
 // Blocks grow with the pool: each new one is a kGrowthShare-th of what the
 // pool holds, from kBlockBytes up to kLargestBlockBytes, so that millions
 // of cells take a few large blocks, which the system may back with large
-// pages. Cells are carved in order; while workers are lent to the pool, a
-// large block's pages are brought in by one of them ahead of the cells, so
-// a pool's memory is its blocks, the newest in full. When a large block cannot be had, one of kBlockBytes is tried before
-// Allocate gives up.
+// pages. Cells are carved in order; while the pool's owner lets it prefault
+// with a pool of workers (PrefaultWith), a large block's pages are brought
+// in by one of them ahead of the cells, so a pool's memory is its blocks,
+// the newest in full. When a large block cannot be had, one of kBlockBytes
+// is tried before Allocate gives up.
+//
+// Under AddressSanitizer the bytes of a block that are not in a cell handed
+// out are poisoned, so that a released record read or written is reported
+// as one of the heap's would be.
 class FixedPool {
 public:
+    enum Source {
+        kBlocks,     // cells from blocks, freed with the pool
+        kPlainHeap,  // every cell from the heap on its own
+    };
+
     // cellSize is rounded up to a multiple of 8 bytes.
-    constexpr explicit FixedPool(size_t cellSize) : cellSize_((cellSize + 7) / 8 * 8) {}
+    explicit FixedPool(size_t cellSize, Source source = kBlocks)
+        : source_(source), cellSize_((cellSize + 7) / 8 * 8) {}
+    // Frees every block, with the cells still out in it (those of the plain
+    // heap must all have been released). The owner has finished any
+    // prefault first (FinishPrefault).
+    ~FixedPool();
     FixedPool(const FixedPool&) = delete;
     FixedPool& operator=(const FixedPool&) = delete;
 
-    // A cell of cellSize bytes, or null when a new block could not be
-    // allocated.
+    // A cell of CellSize() bytes, or null when it (or a new block) could not
+    // be allocated.
     void* Allocate();
     // Returns a cell made by Allocate; null is ignored.
     void Release(void* cell);
 
-    // Lends the pool a worker pool (not owned) for bringing in the pages of
-    // its new large blocks, or takes it back (null). A change of lender
-    // first waits until no worker of the one before is bringing a block in.
-    // Returns the lender before, for the borrower to put back; whoever lends
-    // the workers takes them back before they go.
-    WorkerPool* LendWorkers(WorkerPool* workers);
+    size_t CellSize() const { return cellSize_; }
+    Source From() const { return source_; }
+    // Cells allocated and not yet released.
+    long Live() const { return live_; }
+
+    // From now on the pages of each new large block are brought in by a
+    // worker of workers (not owned; null for none). The owner calls
+    // FinishPrefault before the workers or the pool go.
+    void PrefaultWith(WorkerPool* workers);
+    // Waits until no worker is bringing in a block of the pool, and brings
+    // in no more pages (as PrefaultWith(nullptr)); returns at once when no
+    // worker was lent.
+    void FinishPrefault();
 
 private:
     static constexpr size_t kBlockBytes = 64 * 1024;
@@ -48,20 +77,26 @@ private:
     // while the first cells are used: below it the block is used up before
     // a worker would be under way.
     static constexpr size_t kPrefaultBlockBytes = size_t(256) << 10;
+    // The bytes at the start of a block that link it to the one before.
+    static constexpr size_t kBlockHeaderBytes = 8;
 
+    // The slow path of Allocate: a cell of the plain heap, or one from a new
+    // block; null when it cannot be had.
+    void* AllocateFallback();
     // Allocates a block of the given size and makes it the newest; false
     // when it cannot be had.
     bool AddBlock(size_t bytes);
 
+    Source source_;
     size_t cellSize_;
-    void* free_ = nullptr;           // released cells, linked through their first bytes
-    void* blocks_ = nullptr;         // blocks, linked through their first bytes
+    void* free_ = nullptr;             // released cells, linked through their first bytes
+    void* blocks_ = nullptr;           // blocks, linked through their first bytes
     unsigned char* unused_ = nullptr;  // the untouched rest of the newest block
     size_t unusedBytes_ = 0;
     long live_ = 0;
-    size_t held_ = 0;                // bytes in all blocks
-    WorkerPool* workers_ = nullptr;  // lent; null when none
-    BackgroundPrefault prefault_;    // the newest block's pages, being brought in
+    size_t held_ = 0;                  // bytes in all blocks
+    WorkerPool* workers_ = nullptr;    // lent by the owner; null when none
+    BackgroundPrefault prefault_;      // the newest block's pages, being brought in
 };
 
 #endif

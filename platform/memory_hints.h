@@ -23,11 +23,12 @@ void PrefaultPages(void* p, size_t bytes);
 // goes on using the block from its start: the first touch of each page of
 // fresh storage costs a fault and a page of zeros, a good share of the time
 // of filling a large block. One block at a time; only its owner's thread
-// calls these. Finish must be called before the block is freed.
+// calls these. The owner calls Finish before the block is freed and before
+// the pool or this goes: nothing here waits on its own (the ticket's wait
+// in its destructor is its last resort only).
 class BackgroundPrefault {
 public:
     BackgroundPrefault() = default;
-    ~BackgroundPrefault() { Finish(); }
     BackgroundPrefault(const BackgroundPrefault&) = delete;
     BackgroundPrefault& operator=(const BackgroundPrefault&) = delete;
 

@@ -22,7 +22,10 @@ TEST(ChainIdentity, IndexedChainEqualsPlainChain) {
         std::string outputs = RandomOutputs(rng, vars, ones, trial % 3 == 0 ? 0.0 : 0.1);
         BoolFunction f;
         MakeFunction(f, vars, outputs);
-        ImplicantList fast, plain;
+        TermArena fastArena;
+        ImplicantList fast(fastArena);
+        TermArena plainArena;
+        ImplicantList plain(plainArena);
         ASSERT_EQ(BuildGenerationZero(fast, f), 1);
         ASSERT_EQ(BuildGenerationZero(plain, f), 1);
         ReduceChain(fast);
@@ -36,7 +39,10 @@ TEST(ChainIdentity, SymmetricFunction) {
     std::string outputs = CountRangeOutputs(9, 3, 6);
     BoolFunction f;
     MakeFunction(f, 9, outputs);
-    ImplicantList fast, plain;
+    TermArena fastArena;
+    ImplicantList fast(fastArena);
+    TermArena plainArena;
+    ImplicantList plain(plainArena);
     BuildGenerationZero(fast, f);
     BuildGenerationZero(plain, f);
     ReduceChain(fast);
@@ -88,14 +94,19 @@ std::vector<std::vector<ReferenceTerm>> ReferenceChain(const BoolFunction& f) {
 }
 
 TEST(ChainIdentity, LongGenerationsEqualTheReferenceChain) {
-    // Generations long enough to have their partners found ahead.
+    // Generations long enough to have their partners found ahead, and the
+    // pages of the arena's blocks brought in by the workers.
     std::mt19937 rng(77);
     BoolFunction f;
     MakeFunction(f, 14, RandomOutputs(rng, 14, 0.75, 0.15));
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
     WorkerPool workers(3);
-    ASSERT_EQ(ReduceChain(list, &workers), 1);
+    arena.PrefaultWith(&workers);
+    int reduced = ReduceChain(list, &workers);
+    arena.FinishPrefault();
+    ASSERT_EQ(reduced, 1);
     std::vector<std::vector<ReferenceTerm>> reference = ReferenceChain(f);
     size_t longest = 0, g = 0;
     for (const ImplicantList* gen = &list; gen != nullptr; gen = gen->next, ++g) {

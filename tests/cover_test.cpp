@@ -30,7 +30,8 @@ std::string SelectionOf(const PrimeChart& chart) {
 
 struct Solved {
     BoolFunction f;
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list{arena};
     PrimeChart chart;
     Solved(int32_t vars, const std::string& outputs, bool exhaustive) {
         MakeFunction(f, vars, outputs);
@@ -148,7 +149,8 @@ TEST(CoverSearch, CutShortSearchKeepsAValidCoverAndSaysSo) {
     std::string outputs = CountRangeOutputs(9, 3, 6);
     BoolFunction f;
     MakeFunction(f, 9, outputs);
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     BuildGenerationZero(list, f);
     ReduceChain(list);
     PrimeChart chart;
@@ -182,7 +184,8 @@ TEST(CoverSearch, CutShortSearchKeepsAValidCoverAndSaysSo) {
 TEST(CoverSearch, WithoutStorageASmallChartIsStillSearched) {
     BoolFunction f;
     MakeFunction(f, 3, "11100111");
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     BuildGenerationZero(list, f);
     ReduceChain(list);
     long collecting = 0;

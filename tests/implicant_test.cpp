@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/terms/implicant.h"
+#include "engine/terms/term_arena.h"
 #include "engine/listing/term_text.h"
 #include "engine/listing/text_writer.h"
 #include "tests/support/reference_terms.h"
@@ -45,16 +46,18 @@ TEST(Implicant, Adjacency) {
     EXPECT_EQ(IsAdjacent(&s0.t, &s3.t), 0);   // two differences
     EXPECT_EQ(IsAdjacent(&e1.t, &e2.t), 0);
     EXPECT_EQ(IsSameTerm(&e1.t, &e2.t), 1);
-    Implicant* m13 = Merge(&s1.t, &s3.t);
+    TermArena arena;
+    Implicant* m13 = Merge(&s1.t, &s3.t, arena);
     ASSERT_NE(m13, nullptr);
     EXPECT_EQ(IsAdjacent(m13, &s7.t), 0);     // masks differ
     EXPECT_EQ(IsSameTerm(m13, &s1.t), 0);
-    delete m13;
+    arena.FreeTerm(m13);
 }
 
 TEST(Implicant, MergeOrdersParentsByKeyAndMarksThem) {
     Term s3(3, 3), s1(1, 3);
-    Implicant* m = Merge(&s3.t, &s1.t);
+    TermArena arena;
+    Implicant* m = Merge(&s3.t, &s1.t, arena);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->left, &s1.t);
     EXPECT_EQ(m->right, &s3.t);
@@ -64,47 +67,58 @@ TEST(Implicant, MergeOrdersParentsByKeyAndMarksThem) {
     EXPECT_EQ(s3.t.combined, 1);
     EXPECT_EQ(Pattern(m), "0-1");
     EXPECT_EQ(Minterms(m), "1, 3");
-    delete m;
+    arena.FreeTerm(m);
 }
 
 TEST(Implicant, SameCubeByDifferentRoutes) {
     Term s0(0, 2), s1(1, 2), s2(2, 2), s3(3, 2);
-    Implicant* m01 = Merge(&s0.t, &s1.t);
-    Implicant* m23 = Merge(&s2.t, &s3.t);
-    Implicant* m02 = Merge(&s0.t, &s2.t);
-    Implicant* m13 = Merge(&s1.t, &s3.t);
-    Implicant* a = Merge(m01, m23);
-    Implicant* b = Merge(m02, m13);
+    TermArena arena;
+    Implicant* m01 = Merge(&s0.t, &s1.t, arena);
+    Implicant* m23 = Merge(&s2.t, &s3.t, arena);
+    Implicant* m02 = Merge(&s0.t, &s2.t, arena);
+    Implicant* m13 = Merge(&s1.t, &s3.t, arena);
+    Implicant* a = Merge(m01, m23, arena);
+    Implicant* b = Merge(m02, m13, arena);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(IsSameTerm(a, b), 1);
     EXPECT_EQ(Minterms(a), "0, 1, 2, 3");
     EXPECT_EQ(Minterms(b), "0, 2, 1, 3");
     EXPECT_EQ(Pattern(a), "--");
-    for (Implicant* t : {a, b, m01, m23, m02, m13}) delete t;
+    for (Implicant* t : {a, b, m01, m23, m02, m13}) arena.FreeTerm(t);
+    EXPECT_EQ(arena.LiveTerms(), 0);
 }
 
 TEST(Implicant, FailedMergeMarksNothing) {
-    Term s1(1, 3), s3(3, 3);
-    long live = test_alloc::Live();
-    // Each allocation of the merge in turn, until one runs untouched.
-    for (long nth = 1;; ++nth) {
-        Implicant* t = nullptr;
-        bool fired = false;
-        {
-            test_alloc::FailGuard fail(nth);
-            t = Merge(&s1.t, &s3.t);
-            fired = test_alloc::Fired();
+    // Each allocation of the merge in turn, until one runs untouched: the
+    // term and its two arrays, each from the plain heap, or the first blocks
+    // of a pooled arena. None leaves a term or a mark behind.
+    for (TermArena::Heap heap : {TermArena::kPlainHeap, TermArena::kPooled}) {
+        Term s1(1, 3), s3(3, 3);
+        TermArena arena(heap);
+        long live = test_alloc::Live();
+        long nth = 1;
+        for (;; ++nth) {
+            Implicant* t = nullptr;
+            bool fired = false;
+            {
+                test_alloc::FailGuard fail(nth);
+                t = Merge(&s1.t, &s3.t, arena);
+                fired = test_alloc::Fired();
+            }
+            if (!fired) {
+                ASSERT_NE(t, nullptr);
+                arena.FreeTerm(t);
+                break;
+            }
+            EXPECT_EQ(t, nullptr) << nth;
+            EXPECT_EQ(s1.t.combined, 0);
+            EXPECT_EQ(s3.t.combined, 0);
+            EXPECT_EQ(arena.LiveTerms(), 0);
+            if (heap == TermArena::kPlainHeap) {
+                EXPECT_EQ(test_alloc::Live(), live) << nth;
+            }
         }
-        if (!fired) {
-            ASSERT_NE(t, nullptr);
-            EXPECT_GT(nth, 1);
-            delete t;
-            break;
-        }
-        EXPECT_EQ(t, nullptr) << nth;
-        EXPECT_EQ(s1.t.combined, 0);
-        EXPECT_EQ(s3.t.combined, 0);
-        EXPECT_EQ(test_alloc::Live(), live);
+        EXPECT_EQ(nth - 1, heap == TermArena::kPlainHeap ? 3 : 2);
     }
 }
 
@@ -131,6 +145,7 @@ struct RandomTerm {
 
 TEST(Implicant, WordWiseOperationsMatchTheBitwiseReference) {
     std::mt19937 rng(99);
+    TermArena arena;
     int adjacent = 0, same = 0;
     for (int trial = 0; trial < 4000; ++trial) {
         int32_t n = trial % 70;
@@ -155,7 +170,7 @@ TEST(Implicant, WordWiseOperationsMatchTheBitwiseReference) {
         adjacent += IsAdjacent(&a.t, &b.t);
         same += IsSameTerm(&a.t, &b.t);
         if (!IsAdjacent(&a.t, &b.t)) continue;
-        Implicant* fast = Merge(&a.t, &b.t);
+        Implicant* fast = Merge(&a.t, &b.t, arena);
         Implicant* plain = MergeBitwise(&a.t, &b.t);
         ASSERT_TRUE(fast && plain);
         EXPECT_EQ(IsSameTermBitwise(fast, plain), 1) << trial;
@@ -163,7 +178,7 @@ TEST(Implicant, WordWiseOperationsMatchTheBitwiseReference) {
         for (int32_t v = 0; v < n; ++v) ASSERT_EQ(fast->mask.Get(v), plain->mask.Get(v)) << trial << " " << v;
         if (n <= 32) {
             // From the known cube: the same term, whole words (tails too).
-            Implicant* known = MergeIntoCube(&a.t, &b.t, CubeBits(fast), CubeMask(fast));
+            Implicant* known = MergeIntoCube(&a.t, &b.t, CubeBits(fast), CubeMask(fast), arena);
             ASSERT_TRUE(known);
             EXPECT_EQ(known->key, fast->key);
             EXPECT_EQ(known->left, fast->left);
@@ -171,13 +186,50 @@ TEST(Implicant, WordWiseOperationsMatchTheBitwiseReference) {
                 EXPECT_EQ(known->bits.words[w], fast->bits.words[w]) << trial;
                 EXPECT_EQ(known->mask.words[w], fast->mask.words[w]) << trial;
             }
-            delete known;
+            arena.FreeTerm(known);
         }
-        delete fast;
+        arena.FreeTerm(fast);
         delete plain;
     }
     EXPECT_GT(adjacent, 200);
     EXPECT_GT(same, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TermArena, MakesAndFreesTermsOfEveryLength) {
+    // Arrays of up to two words are cells of the arena's; longer ones come
+    // from the heap. Whatever the heap, freeing every term and then the
+    // arena leaves nothing behind.
+    for (TermArena::Heap heap : {TermArena::kPooled, TermArena::kPlainHeap}) {
+        long live = test_alloc::Live();
+        {
+            TermArena arena(heap);
+            EXPECT_EQ(arena.From(), heap);
+            Implicant* terms[8];
+            int made = 0;
+            for (int32_t n : {0, 1, 31, 32, 33, 64, 65, 100}) {
+                Implicant* t = arena.NewTerm(n);
+                ASSERT_NE(t, nullptr) << n;
+                EXPECT_EQ(t->bits.bitCount, n);
+                EXPECT_EQ(t->mask.wordCount, (n + 31) / 32);
+                EXPECT_TRUE(t->left == nullptr && t->right == nullptr && t->combined == 0 && t->key == 0);
+                t->SetState(5);
+                EXPECT_EQ(CubeBits(t), n == 0 ? 0u : n < 3 ? 1u : 5u) << n;
+                terms[made++] = t;
+            }
+            EXPECT_EQ(arena.LiveTerms(), 8);
+            for (Implicant* t : terms) arena.FreeTerm(t);
+            arena.FreeTerm(nullptr);
+            EXPECT_EQ(arena.LiveTerms(), 0);
+            if (heap == TermArena::kPlainHeap) {
+                EXPECT_EQ(test_alloc::Live(), live);
+            }
+        }
+        EXPECT_EQ(test_alloc::Live(), live);
+    }
 }
 
 }  // namespace

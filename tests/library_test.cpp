@@ -32,7 +32,8 @@ std::string Patterns(const SumOfProducts& sum) {
 std::string ProgramPatterns(int32_t inputs, const std::string& outputs) {
     BoolFunction f;
     MakeFunction(f, inputs, outputs);
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     EXPECT_EQ(BuildGenerationZero(list, f), 1);
     EXPECT_EQ(ReduceChain(list), 1);
     PrimeChart chart;

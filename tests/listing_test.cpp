@@ -39,7 +39,8 @@ TEST(Listing, CopiedEqualsWalked) {
         int32_t vars = 2 + trial % 10;
         BoolFunction f;
         MakeFunction(f, vars, RandomOutputs(rng, vars, 0.3 + 0.1 * (trial % 5), 0.1));
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         ASSERT_EQ(BuildGenerationZero(list, f), 1);
         ReduceChain(list);
         std::string plain = Listing(list, 0, true);
@@ -82,7 +83,8 @@ TEST(Listing, InTheBackgroundEqualsWalkedListing) {
     std::mt19937 rng(99);
     BoolFunction f;
     MakeFunction(f, 14, RandomOutputs(rng, 14, 0.7, 0.2));
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
     ASSERT_EQ(ReduceChain(list), 1);
     std::string plain = Plain(list);
@@ -104,7 +106,8 @@ TEST(Listing, WithFailedAllocationsIsTheSame) {
     std::mt19937 rng(5);
     BoolFunction f;
     MakeFunction(f, 12, RandomOutputs(rng, 12, 0.6, 0.1));
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
     ASSERT_EQ(ReduceChain(list), 1);
     std::string plain = Plain(list);
@@ -124,7 +127,8 @@ TEST(Listing, WithFailedAllocationsIsTheSame) {
 }
 
 // The listing written while the chain grows, as both streams get it, with
-// the chain's result.
+// the chain's result; the workers bring in the pages of the chain's arena
+// meanwhile, as in the program.
 struct Grown {
     int reduced = 0;
     long allocations = 0;  // made while it ran
@@ -141,6 +145,7 @@ Grown GrowAndList(ImplicantList& list, long failAt) {
         WorkerPool workers(3);
         GrowingListing listing(both, &workers);
         test_alloc::FailGuard fail(failAt, true);
+        list.Arena().PrefaultWith(&workers);
         {
             ChainReducer reducer(list, &workers);
             ChainReducer::Result step;
@@ -148,6 +153,7 @@ Grown GrowAndList(ImplicantList& list, long failAt) {
             grown.reduced = step == ChainReducer::kComplete ? 1 : 0;
         }
         listing.Finish(list);
+        list.Arena().FinishPrefault();
         grown.allocations = test_alloc::NothrowCount();
     }
     grown.first = ReadBack(a);
@@ -163,7 +169,8 @@ TEST(GrowingListing, EqualsTheListingOfTheWholeChain) {
         std::mt19937 rng(17);
         BoolFunction f;
         MakeFunction(f, vars, RandomOutputs(rng, vars, 0.7, 0.2));
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         ASSERT_EQ(BuildGenerationZero(list, f), 1);
         Grown grown = GrowAndList(list, 0);
         ASSERT_EQ(grown.reduced, 1);
@@ -180,22 +187,30 @@ TEST(GrowingListing, EqualsTheListingOfTheWholeChain) {
 TEST(GrowingListing, ShortStorageListsWhatWasBuilt) {
     // From the n-th allocation on every one fails, in the chain or in the
     // listing: the listing is always that of the chain as far as it got.
+    // The terms come from the plain heap, so that the failures reach into
+    // every generation, and from a pooled arena, whose blocks fail.
     std::mt19937 rng(23);
     BoolFunction f;
     MakeFunction(f, 13, RandomOutputs(rng, 13, 0.75, 0.15));
-    ImplicantList whole;
-    ASSERT_EQ(BuildGenerationZero(whole, f), 1);
-    Grown complete = GrowAndList(whole, 0);
-    ASSERT_EQ(complete.reduced, 1);
-    long allocations = complete.allocations;
-    ASSERT_GT(allocations, kBackgroundListingTerms);
-    for (long nth = 1; nth < allocations; nth += 1 + nth / 3) {
-        ImplicantList list;
-        ASSERT_EQ(BuildGenerationZero(list, f), 1);
-        Grown grown = GrowAndList(list, nth);
-        std::string plain = Plain(list);
-        EXPECT_TRUE(grown.first == plain) << nth;
-        EXPECT_TRUE(grown.second == plain) << nth;
+    for (TermArena::Heap heap : {TermArena::kPlainHeap, TermArena::kPooled}) {
+        TermArena wholeArena(heap);
+        ImplicantList whole(wholeArena);
+        ASSERT_EQ(BuildGenerationZero(whole, f), 1);
+        Grown complete = GrowAndList(whole, 0);
+        ASSERT_EQ(complete.reduced, 1);
+        long allocations = complete.allocations;
+        if (heap == TermArena::kPlainHeap) {
+            ASSERT_GT(allocations, kBackgroundListingTerms);
+        }
+        for (long nth = 1; nth < allocations; nth += 1 + nth / 3) {
+            TermArena arena(heap);
+            ImplicantList list(arena);
+            ASSERT_EQ(BuildGenerationZero(list, f), 1);
+            Grown grown = GrowAndList(list, nth);
+            std::string plain = Plain(list);
+            EXPECT_TRUE(grown.first == plain) << heap << " " << nth;
+            EXPECT_TRUE(grown.second == plain) << heap << " " << nth;
+        }
     }
 }
 

@@ -34,7 +34,8 @@ TEST(MainLoopDeathTest, FailedGenerationZeroTermEndsThroughFatal) {
     });
     ASSERT_NE(f, nullptr);
     long generationZero = AllocationsOf([] {
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         BuildGenerationZero(list, *f);
     });
     ReleaseFunction(f);

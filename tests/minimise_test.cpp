@@ -25,7 +25,8 @@ struct Minimised {
 Minimised Minimise(int32_t varCount, const std::string& outputs) {
     BoolFunction f;
     MakeFunction(f, varCount, outputs);
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     EXPECT_EQ(BuildGenerationZero(list, f), 1);
     ReduceChain(list);
     PrimeChart chart;
@@ -82,11 +83,12 @@ TEST(Minimise, LettersContinuePastZ) {
 
 TEST(MinimiseFailure, FailedGenerationZeroTermIsReported) {
     // Every allocation of generation 0 fails in turn: each term, its
-    // arrays and the list's slots.
+    // arrays and the list's slots, every one from the plain heap.
     BoolFunction f;
     MakeFunction(f, 3, "01x10110");
     long live = test_alloc::Live();
-    ImplicantList list;
+    TermArena arena(TermArena::kPlainHeap);
+    ImplicantList list(arena);
     int built = 0;
     long failures = test_alloc::SweepAllocations(
         [&] { ReleaseChain(list); },
@@ -174,16 +176,19 @@ struct ReductionRun {
 };
 
 // Fails every allocation of the reduction of f in turn (the indexed one, or
-// the plain one), each on a fresh generation 0, and hands each run that met
-// its failure to check. Every such run either made up for it and built the
-// whole chain, or stopped with what was built. Returns the number of runs.
+// the plain one; each term and its arrays from the plain heap), each on a
+// fresh generation 0, and hands each run that met its failure to check.
+// Every such run either made up for it and built the whole chain, or
+// stopped with what was built. Returns the number of runs.
 template <typename Check>
 long SweepReduction(const BoolFunction& f, bool indexed, Check check) {
-    ImplicantList whole;
+    TermArena wholeArena;
+    ImplicantList whole(wholeArena);
     EXPECT_EQ(BuildGenerationZero(whole, f), 1);
     ReduceChainPlain(whole);
     const std::string wholeText = GenerationsText(whole);
-    ImplicantList list;
+    TermArena arena(TermArena::kPlainHeap);
+    ImplicantList list(arena);
     int result = 0;
     return test_alloc::SweepAllocations(
         [&] {
@@ -249,13 +254,15 @@ TEST(MinimiseFailure, ChainAtItsTermLimitStopsWithWhatWasBuilt) {
     // as it got. A limit it never reaches changes nothing.
     BoolFunction f;
     MakeFunction(f, 9, CountRangeOutputs(9, 3, 6));
-    ImplicantList whole;
+    TermArena wholeArena;
+    ImplicantList whole(wholeArena);
     ASSERT_EQ(BuildGenerationZero(whole, f), 1);
     ASSERT_EQ(ReduceChain(whole), 1);
     const int64_t wholeTerms = ChainTerms(whole);
     for (int64_t limit : {int64_t(0), int64_t(whole.count), int64_t(whole.count) + 1, wholeTerms / 2, wholeTerms - 1,
                           wholeTerms, wholeTerms + 1}) {
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         ASSERT_EQ(BuildGenerationZero(list, f), 1);
         ChainReducer::Result step;
         {
@@ -310,7 +317,8 @@ TEST(MinimiseFailure, MissingIndexFallsBackToThePlainWay) {
     for (const Case& c : cases) {
         BoolFunction f;
         MakeFunction(f, c.vars, c.outputs);
-        ImplicantList whole;
+        TermArena wholeArena(TermArena::kPlainHeap);
+        ImplicantList whole(wholeArena);
         ASSERT_EQ(BuildGenerationZero(whole, f), 1);
         long live = test_alloc::Live();
         ASSERT_EQ(ReduceChain(whole), 1);
@@ -341,7 +349,8 @@ TEST(MinimiseFailure, FailedChartAllocationsLeaveAPartialChart) {
     // chart as a whole run.
     BoolFunction f;
     MakeFunction(f, 3, "01x10110");
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
     ReduceChain(list);
     const std::string oom = kOutOfMemoryWarning;
@@ -398,7 +407,8 @@ TEST(MinimiseFailure, LargeChartWithoutSearchStorageKeepsEveryRowAndSaysSo) {
     // 1,680 rows: far beyond the exhaustive search.
     BoolFunction f;
     MakeFunction(f, 9, CountRangeOutputs(9, 3, 6));
-    ImplicantList list;
+    TermArena arena;
+    ImplicantList list(arena);
     ASSERT_EQ(BuildGenerationZero(list, f), 1);
     ASSERT_EQ(ReduceChain(list), 1);
     long collecting = 0;

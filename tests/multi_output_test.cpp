@@ -147,7 +147,8 @@ TEST(MultiOutputPrimes, OneOutputGivesTheChainsPrimesInChartOrder) {
     functions.emplace_back(6, std::string(64, 'x'));
     for (const auto& [vars, text] : functions) {
         Outputs o(vars, {text});
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         PrimeChart chart;
         ASSERT_TRUE(BuildGenerationZero(list, o.f[0]) && ReduceChain(list) && CollectPrimes(chart, list, o.f[0]));
         std::vector<Cube> expected;
@@ -256,7 +257,8 @@ TEST(MultiOutputCover, OneOutputGivesTheProgramsCover) {
     for (int trial = 0; trial < 60; ++trial) {
         int32_t vars = 2 + trial % 7;
         Outputs o(vars, {RandomOutputs(rng, vars, 0.45, trial % 2 ? 0.25 : 0.05)});
-        ImplicantList list;
+        TermArena arena;
+        ImplicantList list(arena);
         PrimeChart chart;
         ASSERT_TRUE(BuildGenerationZero(list, o.f[0]) && ReduceChain(list) && SolveCover(chart, list, o.f[0]));
         std::vector<Cube> program;

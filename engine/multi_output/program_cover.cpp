@@ -6,7 +6,9 @@
 bool MinimiseAsTheProgram(const BoolFunction& f, int64_t workBudget, int64_t termLimit, MultiOutputCover* one) {
     // The chain marks its terms, never the function.
     BoolFunction& g = const_cast<BoolFunction&>(f);
-    ImplicantList list;
+    // The chain's terms, freed when this returns.
+    TermArena arena;
+    ImplicantList list(arena);
     if (!BuildGenerationZero(list, g)) return false;
     {
         ChainReducer reducer(list, nullptr, termLimit);

@@ -10,16 +10,18 @@
 ImplicantList::~ImplicantList() { ReleaseChain(*this); }
 
 int BuildGenerationZero(ImplicantList& list, const BoolFunction& f) {
+    TermArena& arena = list.Arena();
     for (int32_t s = 0; s < f.stateCount; ++s) {
         if (f.values.Get(s) == 0 && f.careMask.Get(s) == 1) continue;
-        Implicant* t = new (std::nothrow) Implicant;
+        Implicant* t = arena.NewTerm(f.varCount);
         if (t == nullptr) {
             ReleaseChain(list);
             return 0;
         }
+        t->SetState(s);
         t->index = list.count;
-        if (!t->MakeStateTerm(s, f.varCount) || !list.Append(t)) {
-            delete t;
+        if (!list.Append(t)) {
+            arena.FreeTerm(t);
             ReleaseChain(list);
             return 0;
         }
@@ -38,7 +40,7 @@ static int HoldsSameTerm(const ImplicantList& list, const Implicant* t) {
 // Returns 0 when the growth fails; t is then freed, used no further.
 static int AppendMerge(ImplicantList& list, Implicant* t) {
     if (list.count == list.capacity && !list.Grow(PointerArray::kGrowthStep)) {
-        delete t;
+        list.Arena().FreeTerm(t);
         return 0;
     }
     t->index = list.count;
@@ -54,16 +56,17 @@ int HasAdjacentPairPlain(const ImplicantList& list) {
 }
 
 int CombineGenerationPlain(ImplicantList& list) {
-    ImplicantList* next = new (std::nothrow) ImplicantList;
+    TermArena& arena = list.Arena();
+    ImplicantList* next = new (std::nothrow) ImplicantList(arena);
     if (next == nullptr) return 0;
     list.next = next;
     for (int32_t j = 0; j < list.count; ++j) {
         for (int32_t k = j + 1; k < list.count; ++k) {
             if (!IsAdjacent(list.TermAt(j), list.TermAt(k))) continue;
-            Implicant* t = Merge(list.TermAt(j), list.TermAt(k));
+            Implicant* t = Merge(list.TermAt(j), list.TermAt(k), arena);
             if (t == nullptr) return 0;
             if (HoldsSameTerm(*next, t)) {
-                delete t;
+                arena.FreeTerm(t);
                 continue;
             }
             if (!AppendMerge(*next, t)) return 0;
@@ -197,10 +200,11 @@ bool Combiner::MergePair(Implicant* a, int32_t partner, uint64_t key, uint64_t p
     }
     if (!indexed_ && next_.count > kPlainListLimit) return false;
     if (next_.count >= mostTerms_) return false;
-    Implicant* t = MergeIntoCube(a, list_.TermAt(partner), static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32));
+    Implicant* t = MergeIntoCube(a, list_.TermAt(partner), static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32),
+                                 next_.Arena());
     if (t == nullptr) return false;
     if (!indexed_ && HoldsSameTerm(next_, t)) {
-        delete t;
+        next_.Arena().FreeTerm(t);
         return true;
     }
     if (!AppendMerge(next_, t)) return false;
@@ -239,7 +243,7 @@ int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull) {
 int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeIndex* nextIndex, WorkerPool* workers,
                       int32_t mostTerms) {
     if (indexOrNull == nullptr) return CombineGenerationPlain(list);
-    ImplicantList* next = new (std::nothrow) ImplicantList;
+    ImplicantList* next = new (std::nothrow) ImplicantList(list.Arena());
     if (next == nullptr) return 0;
     list.next = next;
     CubeIndex local;
@@ -249,12 +253,7 @@ int CombineGeneration(ImplicantList& list, const CubeIndex* indexOrNull, CubeInd
 
 ChainReducer::ChainReducer(ImplicantList& first, WorkerPool* workers, int64_t termLimit)
     : g_(&first), workers_(workers), termLimit_(termLimit), terms_(first.count) {
-    if (workers_ != nullptr) lentBefore_ = LendWorkersToTermStorage(workers_);
     indexed_ = IndexGeneration(first, index_);
-}
-
-ChainReducer::~ChainReducer() {
-    if (workers_ != nullptr) LendWorkersToTermStorage(lentBefore_);
 }
 
 ChainReducer::Result ChainReducer::Step() {
@@ -297,14 +296,15 @@ int ReduceChain(ImplicantList& first, WorkerPool* workers) {
 }
 
 void ReleaseChain(ImplicantList& first) {
-    for (int32_t i = 0; i < first.count; ++i) delete first.TermAt(i);
+    TermArena& arena = first.Arena();
+    for (int32_t i = 0; i < first.count; ++i) arena.FreeTerm(first.TermAt(i));
     first.Reset();
     // Release the following lists one after another rather than by
     // recursion, so a long chain needs no deep stack.
     ImplicantList* g = first.next;
     first.next = nullptr;
     while (g != nullptr) {
-        for (int32_t i = 0; i < g->count; ++i) delete g->TermAt(i);
+        for (int32_t i = 0; i < g->count; ++i) arena.FreeTerm(g->TermAt(i));
         g->Reset();
         ImplicantList* after = g->next;
         g->next = nullptr;

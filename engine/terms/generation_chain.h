@@ -1,12 +1,13 @@
 #ifndef TARVOLIN_ENGINE_TERMS_GENERATION_CHAIN_H
 #define TARVOLIN_ENGINE_TERMS_GENERATION_CHAIN_H
 
-// engine/terms/: the entered function, the terms of the tabular method and
-// the chain of generations they make, with the cube index that finds a
-// term's partners and duplicates. It includes containers/ and platform/
-// only: it knows nothing of text, of the chart or of the covering problem.
-// Data flows down from here: whoever drives the reduction steps it
-// (ChainReducer) and hands each finished generation on.
+// engine/terms/: the entered function, the terms of the tabular method with
+// the arena that holds them, and the chain of generations they make, with
+// the cube index that finds a term's partners and duplicates. It includes
+// containers/ and platform/ only: it knows nothing of text, of the chart or
+// of the covering problem. Data flows down from here: whoever drives the
+// reduction makes the arena, steps the chain (ChainReducer) and hands each
+// finished generation on.
 
 #include <cstdint>
 
@@ -14,23 +15,32 @@
 #include "engine/terms/bool_function.h"
 #include "engine/terms/cube_index.h"
 #include "engine/terms/implicant.h"
+#include "engine/terms/term_arena.h"
 
 // One generation of terms, in the order they were appended, linked to the
 // next generation. Each list owns its terms and the next list; generation 0
-// is owned by its creator. Destruction releases the whole chain.
+// is owned by its creator, who hands it the arena of the chain when making
+// it: every list of the chain makes and frees its terms there, and the
+// arena outlives the chain. Destruction releases the whole chain.
 class ImplicantList : public PointerArray {
 public:
     ImplicantList* next = nullptr;  // owned; null for the last generation
 
-    ImplicantList() = default;
+    explicit ImplicantList(TermArena& arena) : arena_(arena) {}
     ~ImplicantList();
 
     Implicant* TermAt(int32_t i) const { return static_cast<Implicant*>(items[i]); }
+    // The arena of the chain's terms.
+    TermArena& Arena() const { return arena_; }
+
+private:
+    TermArena& arena_;
 };
 
 // Fills an empty list with one term for every state whose output is 1 or
-// don't-care, in ascending state order. Returns 1, or 0 when a term could not
-// be allocated, created or appended; the list is then released (empty).
+// don't-care, in ascending state order, made in the list's arena. Returns
+// 1, or 0 when a term could not be allocated, created or appended; the list
+// is then released (empty).
 int BuildGenerationZero(ImplicantList& list, const BoolFunction& f);
 
 class WorkerPool;
@@ -50,10 +60,11 @@ bool IndexGeneration(const ImplicantList& list, CubeIndex& index);
 // 1 when some pair of terms of the list is adjacent, else 0.
 int HasAdjacentPair(const ImplicantList& list, const CubeIndex* indexOrNull);
 // Creates list.next and fills it with the distinct merges of all adjacent
-// pairs (j, k), j < k, in pair order, each cube at its first occurrence; both
-// parents of every merge are marked combined. Returns 1, or 0 on an allocation
-// failure (the merges made so far stay in list.next; list.next stays null when
-// the list itself could not be allocated).
+// pairs (j, k), j < k, in pair order, each cube at its first occurrence, made
+// in the list's arena; both parents of every merge are marked combined.
+// Returns 1, or 0 on an allocation failure (the merges made so far stay in
+// list.next; list.next stays null when the list itself could not be
+// allocated).
 // When nextIndex is given, it is left holding the cubes of list.next in list
 // order, or nothing when its storage ran short.
 // A long list's partners are found ahead by workers of the pool, when
@@ -71,14 +82,19 @@ constexpr int32_t kPlainListLimit = 2048;
 // The reduction of a chain, a generation at a time, for a driver that hands
 // each finished generation on as it comes:
 //
+//     TermArena arena;
+//     ImplicantList first(arena);
+//     if (!BuildGenerationZero(first, f)) ...
+//     arena.PrefaultWith(workers);  // the workers bring in the arena's pages
 //     ChainReducer reducer(first, workers);
 //     while (reducer.Step() == ChainReducer::kCombined) listing.Add(reducer.Combined());
+//     arena.FinishPrefault();       // before the workers or the arena go
 //
-// Each step makes the next generation from the last one. The workers (not
-// owned; null for none, and outliving the reducer) find a long generation's
-// partners ahead, and bring in the pages of the term storage while the
-// reducer lives; the lender before is put back when it goes. A chain that
-// would pass termLimit terms stops there as a shortage does (kShort).
+// Each step makes the next generation from the last one, its terms in the
+// chain's arena. The workers (not owned; null for none, and outliving the
+// reducer) find a long generation's partners ahead; whether they also bring
+// in the arena's pages is its owner's choice. A chain that would pass
+// termLimit terms stops there as a shortage does (kShort).
 class ChainReducer {
 public:
     enum Result {
@@ -91,7 +107,6 @@ public:
     static constexpr int64_t kNoTermLimit = INT64_MAX;
 
     ChainReducer(ImplicantList& first, WorkerPool* workers, int64_t termLimit = kNoTermLimit);
-    ~ChainReducer();
     ChainReducer(const ChainReducer&) = delete;
     ChainReducer& operator=(const ChainReducer&) = delete;
 
@@ -110,7 +125,6 @@ private:
     const ImplicantList* combined_ = nullptr;
     Result done_ = kCombined;              // how it ended: kComplete or kShort once g_ is null
     WorkerPool* workers_;
-    WorkerPool* lentBefore_ = nullptr;     // the term storage's lender before, put back at the end
     int64_t termLimit_;
     int64_t terms_;                        // in the generations made so far
     CubeIndex index_;                      // the cubes of g_
@@ -132,7 +146,8 @@ int HasAdjacentPairPlain(const ImplicantList& list);
 int CombineGenerationPlain(ImplicantList& list);
 void ReduceChainPlain(ImplicantList& first);
 
-// Frees every term and every following list, leaving the first list empty.
+// Frees every term (through the chain's arena) and every following list,
+// leaving the first list empty.
 void ReleaseChain(ImplicantList& first);
 
 #endif

@@ -1,47 +1,20 @@
 #include "engine/terms/implicant.h"
 
-#include <cstring>
-#include <new>
-
-#include "containers/fixed_pool.h"
-
-#ifndef TARVOLIN_NO_POOLS
-static FixedPool g_terms(sizeof(Implicant));
-#endif
-
-void* Implicant::operator new(size_t size, const std::nothrow_t&) noexcept {
-#ifndef TARVOLIN_NO_POOLS
-    (void)size;
-    return g_terms.Allocate();
-#else
-    return ::operator new(size, std::nothrow);
-#endif
-}
-
-void Implicant::operator delete(void* p) noexcept {
-#ifndef TARVOLIN_NO_POOLS
-    g_terms.Release(p);
-#else
-    ::operator delete(p);
-#endif
-}
-
-WorkerPool* LendWorkersToTermStorage(WorkerPool* workers) {
-#ifndef TARVOLIN_NO_POOLS
-    g_terms.LendWorkers(workers);
-#endif
-    return BitArray::LendWorkers(workers);
-}
+#include "engine/terms/term_arena.h"
 
 int Implicant::MakeStateTerm(int32_t s, int32_t n) {
-    key = s;
     int made = bits.Create(n);
     made &= mask.Create(n);
+    SetState(s);
+    return made;
+}
+
+void Implicant::SetState(int32_t s) {
+    key = s;
     // Clearing first keeps the unused high bits of the last word defined.
     bits.Fill(0);
     mask.Fill(1);
-    for (int32_t v = 0; v < n && v < 32; ++v) bits.Put(v, (static_cast<uint32_t>(s) >> v) & 1u);
-    return made;
+    for (int32_t v = 0; v < bits.bitCount && v < 32; ++v) bits.Put(v, (static_cast<uint32_t>(s) >> v) & 1u);
 }
 
 int IsAdjacent(const Implicant* a, const Implicant* b) {
@@ -65,16 +38,12 @@ int IsSameTerm(const Implicant* a, const Implicant* b) {
 
 namespace {
 
-// A new term of n variables with a and b as its parents, ordered by key,
-// both marked combined; its arrays are created but not filled. Null on
-// allocation failure, the parents left as they were.
-Implicant* NewMerge(Implicant* a, Implicant* b, int32_t n) {
-    Implicant* t = new (std::nothrow) Implicant;
+// A new term of n variables in arena with a and b as its parents, ordered
+// by key, both marked combined; its arrays are created but not filled. Null
+// on allocation failure, the parents left as they were.
+Implicant* NewMerge(Implicant* a, Implicant* b, int32_t n, TermArena& arena) {
+    Implicant* t = arena.NewTerm(n);
     if (t == nullptr) return nullptr;
-    if (!t->bits.Create(n) || !t->mask.Create(n)) {
-        delete t;  // destroys both arrays
-        return nullptr;
-    }
     if (a->key < b->key) {
         t->left = a;
         t->right = b;
@@ -91,8 +60,8 @@ Implicant* NewMerge(Implicant* a, Implicant* b, int32_t n) {
 
 }  // namespace
 
-Implicant* Merge(Implicant* a, Implicant* b) {
-    Implicant* t = NewMerge(a, b, a->bits.bitCount);
+Implicant* Merge(Implicant* a, Implicant* b, TermArena& arena) {
+    Implicant* t = NewMerge(a, b, a->bits.bitCount, arena);
     if (t == nullptr) return nullptr;
     // A variable stays where a has it and both agree on its value; the
     // tail bits follow the fill values 0 (bits) and 1 (mask).
@@ -105,8 +74,8 @@ Implicant* Merge(Implicant* a, Implicant* b) {
     return t;
 }
 
-Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask) {
-    Implicant* t = NewMerge(a, b, a->bits.bitCount);
+Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask, TermArena& arena) {
+    Implicant* t = NewMerge(a, b, a->bits.bitCount, arena);
     if (t == nullptr || t->bits.wordCount == 0) return t;
     // As Merge leaves them: the tail bits 0 in bits and 1 in mask.
     uint32_t valid = t->bits.ValidBitsOfWord(0);

@@ -2,17 +2,17 @@
 #define TARVOLIN_ENGINE_TERMS_IMPLICANT_H
 
 #include <cstdint>
-#include <cstddef>
-#include <new>
 
 #include "containers/bit_array.h"
 
-class WorkerPool;
+class TermArena;
 
 // One product term of the tabular method. A generation-0 term stands for one
 // state; a merged term remembers its two parents in the previous generation
 // (not owned). Destruction destroys both bit arrays and never touches the
-// parents.
+// parents. The terms of a minimisation are made in its TermArena and freed
+// through it; a term made with new, its arrays by Create, is freed with
+// delete.
 class Implicant {
 public:
     int32_t key = 0;             // state number, or the larger key of the parents
@@ -23,23 +23,15 @@ public:
     BitArray bits;               // value of each present variable, 0 where eliminated
     BitArray mask;               // 1 where the variable is present
 
-    // Terms are made by the million: they come from a pool of their own.
-    // Only the nothrow form exists; it yields null when storage is short.
-    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* p) noexcept;
-
-    // Makes this the generation-0 term of state s over n variables. Returns 1
-    // when both bit arrays were created, 0 when either creation failed (the
-    // term then keeps whatever was created).
+    // Makes this the generation-0 term of state s over n variables, its
+    // arrays from the heap. Returns 1 when both bit arrays were created, 0
+    // when either creation failed (the term then keeps whatever was
+    // created).
     int MakeStateTerm(int32_t s, int32_t n);
+    // The same for a term whose arrays were created with n bits (such as one
+    // from TermArena::NewTerm): writes them as state s.
+    void SetState(int32_t s);
 };
-
-// Lends the storage of terms, and of their bit arrays, a worker pool for
-// bringing in the pages of its large blocks, or takes it back (null); a
-// change of lender waits until no worker of the one before is at them.
-// Returns the lender before, for the borrower to put back when it is done;
-// whoever lends a pool takes it back before the pool goes.
-WorkerPool* LendWorkersToTermStorage(WorkerPool* workers);
 
 // The cube of a term of at most 32 variables: the present variables
 // (CubeMask) and their values (CubeBits, 0 where a variable is eliminated).
@@ -59,15 +51,15 @@ int IsAdjacent(const Implicant* a, const Implicant* b);
 // 1 when the two terms describe the same cube (same mask, same present
 // values), else 0. Keys and covered states are not compared.
 int IsSameTerm(const Implicant* a, const Implicant* b);
-// Merges an adjacent pair into a new term (owned by the caller): parents
-// ordered by key, both parents marked combined, the differing variable
-// eliminated. Returns null on allocation failure, leaving both parents as
-// they were.
-Implicant* Merge(Implicant* a, Implicant* b);
+// Merges an adjacent pair into a new term made in arena (the caller frees
+// it there): parents ordered by key, both parents marked combined, the
+// differing variable eliminated. Returns null on allocation failure,
+// leaving both parents as they were.
+Implicant* Merge(Implicant* a, Implicant* b, TermArena& arena);
 // The same for terms of at most 32 variables whose merged cube the caller
 // knows (see CubeBits and CubeMask): its words are taken from bits and mask
 // instead of being read from the parents.
-Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask);
+Implicant* MergeIntoCube(Implicant* a, Implicant* b, uint32_t bits, uint32_t mask, TermArena& arena);
 
 // Calls visit(key) for every generation-0 key reached through the parent
 // links, in covered-states text order.
