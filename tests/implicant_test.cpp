@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -233,3 +234,32 @@ TEST(TermArena, MakesAndFreesTermsOfEveryLength) {
 }
 
 }  // namespace
+
+#if defined(TARVOLIN_SANITIZED)
+namespace {
+
+TEST(TermArenaDeathTest, AFreedTermOfAPooledArenaIsReportedWhenRead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The arena keeps the cells of freed terms for the next ones, but the
+    // address checker sees them as freed: the cell and its arrays' words.
+    EXPECT_DEATH(
+        {
+            TermArena arena;
+            Implicant* t = arena.NewTerm(3);
+            arena.FreeTerm(t);
+            std::printf("%d\n", static_cast<int>(reinterpret_cast<volatile Implicant*>(t)->key));
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            TermArena arena;
+            Implicant* t = arena.NewTerm(3);
+            uint32_t* words = t->bits.words;
+            arena.FreeTerm(t);
+            std::printf("%u\n", static_cast<unsigned>(*reinterpret_cast<volatile uint32_t*>(words)));
+        },
+        "use-after-poison");
+}
+
+}  // namespace
+#endif
