@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,30 +177,34 @@ struct ReductionRun {
 };
 
 // Fails every allocation of the reduction of f in turn (the indexed one, or
-// the plain one; each term and its arrays from the plain heap), each on a
-// fresh generation 0, and hands each run that met its failure to check.
-// Every such run either made up for it and built the whole chain, or
-// stopped with what was built. Returns the number of runs.
+// the plain one), each on a fresh generation 0 in a fresh arena of the
+// given heap (from the plain heap, every term and array is an allocation;
+// a pooled arena allocates its blocks), and hands each run that met its
+// failure to check. Every such run either made up for it and built the
+// whole chain, or stopped with what was built. Returns the number of runs.
 template <typename Check>
-long SweepReduction(const BoolFunction& f, bool indexed, Check check) {
+long SweepReduction(const BoolFunction& f, bool indexed, Check check,
+                    TermArena::Heap heap = TermArena::kPlainHeap) {
     TermArena wholeArena;
     ImplicantList whole(wholeArena);
     EXPECT_EQ(BuildGenerationZero(whole, f), 1);
     ReduceChainPlain(whole);
     const std::string wholeText = GenerationsText(whole);
-    TermArena arena(TermArena::kPlainHeap);
-    ImplicantList list(arena);
+    std::unique_ptr<TermArena> arena;
+    std::unique_ptr<ImplicantList> list;
     int result = 0;
     return test_alloc::SweepAllocations(
         [&] {
-            ReleaseChain(list);
-            EXPECT_EQ(BuildGenerationZero(list, f), 1);
+            list.reset();
+            arena = std::make_unique<TermArena>(heap);
+            list = std::make_unique<ImplicantList>(*arena);
+            EXPECT_EQ(BuildGenerationZero(*list, f), 1);
         },
         [&] {
             if (indexed) {
-                result = ReduceChain(list);
+                result = ReduceChain(*list);
             } else {
-                ReduceChainPlain(list);
+                ReduceChainPlain(*list);
                 result = 1;
             }
         },
@@ -207,16 +212,16 @@ long SweepReduction(const BoolFunction& f, bool indexed, Check check) {
             std::string what = std::string(indexed ? "indexed" : "plain") + ", allocation " + std::to_string(nth);
             if (!fired) {
                 EXPECT_EQ(result, 1) << what;
-                EXPECT_EQ(GenerationsText(list), wholeText) << what;
+                EXPECT_EQ(GenerationsText(*list), wholeText) << what;
                 return;
             }
-            if (result == 1 && GenerationsText(list) == wholeText) {
-                check(ReductionRun{nth, result, list});
+            if (result == 1 && GenerationsText(*list) == wholeText) {
+                check(ReductionRun{nth, result, *list});
                 return;
             }
             EXPECT_EQ(result, indexed ? 0 : 1) << what << ": a cut chain passed off as whole";
-            ExpectWhatWasBuilt(list, whole, what);
-            check(ReductionRun{nth, result, list});
+            ExpectWhatWasBuilt(*list, whole, what);
+            check(ReductionRun{nth, result, *list});
         });
 }
 
@@ -246,6 +251,19 @@ TEST(MinimiseFailure, FailedReductionKeepsWhatWasBuilt) {
             EXPECT_GT(runs, 0) << fn.outputs;
         }
     }
+}
+
+TEST(MinimiseFailure, PooledArenaShortOfABlockKeepsWhatWasBuilt) {
+    // A chain of several blocks of terms and of words in a pooled arena, as
+    // the program makes it: every allocation of the reduction fails in turn,
+    // a new block among them, and the chain is whole or what was built.
+    BoolFunction f;
+    MakeFunction(f, 9, CountRangeOutputs(9, 3, 6));
+    long cuts = 0;
+    long runs = SweepReduction(f, true, [&](const ReductionRun& run) { cuts += run.result == 0; },
+                               TermArena::kPooled);
+    EXPECT_GT(runs, 0);
+    EXPECT_GT(cuts, 0);
 }
 
 TEST(MinimiseFailure, ChainAtItsTermLimitStopsWithWhatWasBuilt) {
