@@ -8,29 +8,34 @@
 #include <new>
 
 namespace {
+// Every figure is atomic: minimisations on several threads allocate at once
+// (the failure armed counts the allocations of all of them).
 std::atomic<long> g_live{0};
 // Bytes the heap holds for live blocks (their usable size and a word of
 // bookkeeping each), and the most it held since the last ResetPeak.
 std::atomic<int64_t> g_liveBytes{0};
 std::atomic<int64_t> g_peakBytes{0};
-long g_count = 0;
-long g_failAt = 0;      // 0: never
-bool g_failOnward = false;
-bool g_fired = false;
-bool g_abortOnThrowing = false;
+std::atomic<long> g_count{0};
+std::atomic<long> g_failAt{0};      // 0: never
+std::atomic<bool> g_failOnward{false};
+std::atomic<bool> g_fired{false};
+std::atomic<bool> g_abortOnThrowing{false};
 
 void* Allocate(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) return nullptr;
     ++g_live;
     int64_t bytes = g_liveBytes += static_cast<int64_t>(malloc_usable_size(p)) + 8;
-    if (bytes > g_peakBytes) g_peakBytes = bytes;
+    int64_t peak = g_peakBytes.load(std::memory_order_relaxed);
+    while (bytes > peak && !g_peakBytes.compare_exchange_weak(peak, bytes)) {
+    }
     return p;
 }
 
 void* AllocateNothrow(std::size_t size) {
-    ++g_count;
-    if (g_failAt != 0 && (g_count == g_failAt || (g_failOnward && g_count > g_failAt))) {
+    long count = ++g_count;
+    long failAt = g_failAt.load();
+    if (failAt != 0 && (count == failAt || (g_failOnward && count > failAt))) {
         g_fired = true;
         return nullptr;
     }
@@ -64,7 +69,7 @@ void FailFrom(long n) {
     g_failOnward = n != 0;
 }
 void Disarm() { FailNth(0); }
-long NothrowCount() { return g_count; }
+long NothrowCount() { return g_count.load(); }
 bool Fired() { return g_fired; }
 long Live() { return g_live.load(); }
 int64_t LiveBytes() { return g_liveBytes.load(); }
