@@ -1,6 +1,7 @@
 // Two minimisations at once, each on a thread of its own with its own term
 // arena, sharing one pool of workers as the program's cycles would: their
-// texts are those of the same minimisations done one at a time.
+// texts are those of the same minimisations done one at a time; and so are
+// the covers of the library's entry point called on two threads at once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "engine/terms/generation_chain.h"
 #include "engine/terms/term_arena.h"
 #include "platform/worker_pool.h"
+#include "tarvolin/minimise.h"
 #include "tests/support/test_functions.h"
 
 namespace {
@@ -64,6 +66,19 @@ std::string MinimisationText(BoolFunction* f, WorkerPool* workers) {
     return text;
 }
 
+// The cover of a truth table by the library, one product a line, the
+// highest input first; "short" when it could not be had.
+std::string LibraryCover(int32_t inputs, const std::string& values) {
+    tarvolin::SumOfProducts sum;
+    if (!tarvolin::MinimiseTruthTable(inputs, values.c_str(), &sum).IsDone()) return "short";
+    std::string text;
+    for (int32_t p = 0; p < sum.Products(); ++p) {
+        for (int32_t v = sum.Inputs() - 1; v >= 0; --v) text += sum.Literal(p, v);
+        text += '\n';
+    }
+    return text;
+}
+
 TEST(TwoMinimisations, OnTwoThreadsAtOnceEqualOneAtATime) {
     // Two different functions of 12 variables whose chains (some 60,000 and
     // 180,000 terms) are listed in the background, the longer one taking
@@ -87,6 +102,23 @@ TEST(TwoMinimisations, OnTwoThreadsAtOnceEqualOneAtATime) {
         EXPECT_TRUE(firstText == firstAlone) << "round " << round;
         EXPECT_TRUE(secondText == secondAlone) << "round " << round;
     }
+}
+
+TEST(TwoMinimisations, LibraryCallsOnTwoThreadsAtOnceEqualOneAtATime) {
+    // Each call makes and releases the storage of its own minimisation.
+    const std::string first = CubeOverRandom(12, 2, 0x801u, 0x001u);
+    const std::string second = CubeOverRandom(12, 3, 0x800u, 0x800u);
+    const std::string firstAlone = LibraryCover(12, first);
+    const std::string secondAlone = LibraryCover(12, second);
+    ASSERT_NE(firstAlone, "short");
+    ASSERT_NE(secondAlone, "short");
+    ASSERT_NE(firstAlone, secondAlone);
+    std::string firstText, secondText;
+    std::thread other([&] { secondText = LibraryCover(12, second); });
+    firstText = LibraryCover(12, first);
+    other.join();
+    EXPECT_EQ(firstText, firstAlone);
+    EXPECT_EQ(secondText, secondAlone);
 }
 
 }  // namespace
