@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/pla_functions.h"
 #include "tests/support/test_allocator.h"

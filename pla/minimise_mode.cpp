@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "containers/new_array.h"
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "engine/multi_output/program_cover.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_source.h"

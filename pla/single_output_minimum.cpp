@@ -1,6 +1,7 @@
 #include "pla/single_output_minimum.h"
 
 #include "engine/cover/cover_search.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "engine/multi_output/program_cover.h"
 
 int MinimiseOneOutput(BoolFunction& f, MultiOutputCover* cover) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "tests/support/multi_output_fault_sweep.h"
 #include "tests/support/pla_functions.h"
 

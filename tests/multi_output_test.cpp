@@ -12,8 +12,8 @@
 
 #include "engine/chart/prime_chart.h"
 #include "engine/cover/cover_search.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "engine/multi_output/multi_output_chain.h"
-#include "engine/multi_output/multi_output_cover.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/pair_cover_problem.h"
 #include "engine/multi_output/prime_blocks.h"

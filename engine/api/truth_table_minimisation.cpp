@@ -2,6 +2,7 @@
 
 #include "engine/api/sum_of_products_access.h"
 #include "engine/cover/cover_search.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "engine/multi_output/program_cover.h"
 #include "engine/terms/bool_function.h"
 

@@ -1,11 +1,6 @@
-// The record, and the whole minimisation: jointly by the multi-output
-// primes, or, when that runs short of storage or past its limits, by the
-// union of the single-output covers.
 #include "engine/multi_output/multi_output_cover.h"
 
 #include "containers/new_array.h"
-#include "engine/multi_output/joint_minimisation.h"
-#include "engine/multi_output/single_output_union.h"
 
 bool MultiOutputCover::Reset(int32_t inputs, int32_t outputs, int32_t capacity) {
     inputCount_ = outputCount_ = productCount_ = capacity_ = words_ = lowerBound_ = 0;
@@ -32,10 +27,4 @@ bool MultiOutputCover::Add(uint32_t bits, uint32_t mask) {
     mask_[productCount_] = mask;
     ++productCount_;
     return true;
-}
-
-int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover) {
-    if (outputCount <= 0) return cover->Reset(0, 0, 0) ? 1 : 0;
-    if (MinimiseJointly(outputs, outputCount, workBudget, cover)) return 1;
-    return JoinSingleOutputCovers(outputs, outputCount, workBudget, cover);
 }

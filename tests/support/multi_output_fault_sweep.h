@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "engine/terms/bool_function.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/test_allocator.h"

@@ -1,0 +1,13 @@
+// The whole minimisation: jointly by the multi-output primes, or, when that
+// runs short of storage or past its limits, by the union of the
+// single-output covers.
+#include "engine/multi_output/minimise_outputs.h"
+
+#include "engine/multi_output/joint_minimisation.h"
+#include "engine/multi_output/single_output_union.h"
+
+int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover) {
+    if (outputCount <= 0) return cover->Reset(0, 0, 0) ? 1 : 0;
+    if (MinimiseJointly(outputs, outputCount, workBudget, cover)) return 1;
+    return JoinSingleOutputCovers(outputs, outputCount, workBudget, cover);
+}
