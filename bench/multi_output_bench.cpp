@@ -81,7 +81,7 @@ void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFi
         return;
     }
     MultiOutputCover cover;
-    int result = 0;
+    tarvolin::Outcome result = tarvolin::Outcome::Short();
     int64_t before = test_alloc::LiveBytes();
     test_alloc::ResetPeak();
     // The one run's time is the benchmark's time (manual time) and the
@@ -94,7 +94,7 @@ void MinimiseFile(benchmark::State& state, const std::string& path, const PeerFi
         state.SetIterationTime(seconds);
     }
     double peak = static_cast<double>(test_alloc::PeakBytes() - before) / (1 << 20);
-    if (result != 1) {
+    if (!result.IsDone()) {
         state.SkipWithError("out of storage");
         return;
     }

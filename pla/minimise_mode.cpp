@@ -5,7 +5,6 @@
 
 #include "containers/new_array.h"
 #include "engine/multi_output/minimise_outputs.h"
-#include "engine/multi_output/program_cover.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_source.h"
 #include "pla/pla_writer.h"
@@ -37,10 +36,17 @@ PlaError ExpandOutputs(const std::string& path, const PlaFile& pla, int32_t firs
 }
 
 // The cover of the outputs: output `only` alone (only >= 0) or all of them.
-bool Minimise(BoolFunction* functions, int32_t count, int32_t only, MultiOutputCover* cover) {
+tarvolin::Outcome Minimise(BoolFunction* functions, int32_t count, int32_t only, MultiOutputCover* cover) {
     NullOnShortage nullOnShortage;  // the engine reports its own shortages
-    if (only >= 0) return MinimiseOneOutput(functions[0], cover) == 1;
-    return MinimiseOutputs(functions, count, kMultiOutputWorkBudget, cover) == 1;
+    if (only >= 0) return MinimiseOneOutput(functions[0], cover);
+    return MinimiseOutputs(functions, count, kMultiOutputWorkBudget, cover);
+}
+
+// The cause of a failure in words, for the message.
+std::string CauseOf(tarvolin::Outcome outcome) {
+    char text[96];
+    outcome.Describe(text, sizeof text);
+    return text;
 }
 
 // Writes the PLA's text to standard output: 0, or 1 after one line with
@@ -64,11 +70,11 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
     if (!error.empty()) return Fail(error);
 
     MultiOutputCover cover;
-    if (!Minimise(functions.get(), count, only, &cover))
+    tarvolin::Outcome minimised = Minimise(functions.get(), count, only, &cover);
+    if (!minimised.IsDone())
         return Fail(path + ": too large to minimise " +
-                    (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")) +
-                    ": not enough memory, or a chain of more than " + std::to_string(kMaxProgramChainTerms) +
-                    " terms");
+                    (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")) + ": " +
+                    CauseOf(minimised));
     functions.reset();  // their storage is better spent on the text
     std::string text = FormatMinimisedPla(cover, pla, only);
     return WriteOutput(text);

@@ -3,6 +3,7 @@
 
 #include "engine/multi_output/multi_output_cover.h"
 #include "engine/terms/bool_function.h"
+#include "tarvolin/outcome.h"
 
 // Minimises f alone exactly as the program does (its chain, its prime
 // chart, its cover search with the program's work budget and tie rule),
@@ -13,9 +14,9 @@
 // hold, is minimised by the whole-file engine instead (MinimiseOutputs of
 // the one output: the same primes and the same search, on a problem with
 // its equal columns merged, so the same cover wherever the search ends
-// within its budget). Returns 1, or 0 when even that ran short of storage
-// (*cover is then empty or partial and must not be written). Allocates
-// only with nothrow new (see NullOnShortage).
-int MinimiseOneOutput(BoolFunction& f, MultiOutputCover* cover);
+// within its budget). Returns Done, or the whole-file engine's outcome when
+// it failed too (*cover is then empty and must not be written). Allocates
+// only with nothrow new.
+tarvolin::Outcome MinimiseOneOutput(BoolFunction& f, MultiOutputCover* cover);
 
 #endif

@@ -12,16 +12,20 @@
 
 #include "engine/chart/prime_chart.h"
 #include "engine/cover/cover_search.h"
+#include "engine/multi_output/joint_minimisation.h"
 #include "engine/multi_output/minimise_outputs.h"
 #include "engine/multi_output/multi_output_chain.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/pair_cover_problem.h"
 #include "engine/multi_output/prime_blocks.h"
 #include "engine/multi_output/prime_list.h"
+#include "engine/multi_output/program_cover.h"
 #include "engine/multi_output/single_output_union.h"
 #include "engine/terms/generation_chain.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/multi_output_fault_sweep.h"
+#include "tests/support/outcome_print.h"
+#include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
 
 namespace {
@@ -95,7 +99,7 @@ std::vector<std::pair<Cube, std::vector<uint64_t>>> PrimesByDefinition(const Out
 // serving all the outputs it is an implicant of: subsets of growing size.
 int32_t FewestProductsByBruteForce(const Outputs& o) {
     OutputSets sets;
-    sets.Build(o.f.get(), o.count);
+    EXPECT_TRUE(sets.Build(o.f.get(), o.count).IsDone());
     std::vector<Cube> cubes;
     std::vector<std::vector<uint64_t>> cubeSets;
     uint32_t all = sets.StateCount() - 1;
@@ -155,10 +159,10 @@ TEST(MultiOutputPrimes, OneOutputGivesTheChainsPrimesInChartOrder) {
         for (int32_t r = 0; r < chart.count; ++r)
             expected.emplace_back(CubeBits(chart.RowAt(r)->implicant), CubeMask(chart.RowAt(r)->implicant));
         OutputSets sets;
-        ASSERT_TRUE(sets.Build(o.f.get(), 1));
+        ASSERT_TRUE(sets.Build(o.f.get(), 1).IsDone());
         PrimeList byBlocks, byChain;
-        ASSERT_TRUE(MakePrimesByBlocks(sets, &byBlocks));
-        ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &byChain));
+        ASSERT_TRUE(MakePrimesByBlocks(sets, &byBlocks).IsDone());
+        ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &byChain).IsDone());
         EXPECT_EQ(CubesOf(byBlocks), expected) << vars << " " << text;
         EXPECT_EQ(CubesOf(byChain), expected) << vars << " " << text;
     }
@@ -171,10 +175,10 @@ TEST(MultiOutputPrimes, BlocksAndChainMeetTheDefinition) {
         int32_t vars = trial % 7, count = trial % 10 == 9 ? 70 : 1 + trial % 6;
         Outputs o = RandomOutputsOf(rng, vars, count, 0.35, trial % 2 ? 0.35 : 0.1);
         OutputSets sets;
-        ASSERT_TRUE(sets.Build(o.f.get(), o.count));
+        ASSERT_TRUE(sets.Build(o.f.get(), o.count).IsDone());
         PrimeList byBlocks, byChain;
-        ASSERT_TRUE(MakePrimesByBlocks(sets, &byBlocks));
-        ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &byChain));
+        ASSERT_TRUE(MakePrimesByBlocks(sets, &byBlocks).IsDone());
+        ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &byChain).IsDone());
         std::vector<std::pair<Cube, std::vector<uint64_t>>> listed, chained;
         for (int32_t i = 0; i < byBlocks.Count(); ++i)
             listed.push_back({{byBlocks.Bits(i), byBlocks.Mask(i)},
@@ -201,7 +205,7 @@ TEST(MultiOutputCover, APrimeCarriedPartlyByEachMergeServesBoth) {
     // only, state 2 of output 1 only.
     Outputs o(2, {"1x00", "10x0"});
     MultiOutputCover cover;
-    ASSERT_EQ(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover), 1);
+    ASSERT_TRUE(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover).IsDone());
     ASSERT_EQ(cover.ProductCount(), 1);
     EXPECT_EQ(cover.Mask(0), 3u);
     EXPECT_EQ(cover.Bits(0), 0u);
@@ -215,7 +219,7 @@ TEST(MultiOutputCover, FewestProductsAgainstBruteForce) {
         int32_t vars = 1 + trial % 3, count = 1 + trial % 3;
         Outputs o = RandomOutputsOf(rng, vars, count, 0.4, trial % 2 ? 0.3 : 0.1);
         MultiOutputCover cover;
-        ASSERT_EQ(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover), 1);
+        ASSERT_TRUE(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover).IsDone());
         EXPECT_TRUE(IsValidCover(o, cover)) << "trial " << trial;
         EXPECT_EQ(cover.ProductCount(), FewestProductsByBruteForce(o)) << "trial " << trial;
         EXPECT_TRUE(cover.Proven());
@@ -232,8 +236,8 @@ TEST(MultiOutputCover, ValidCoversThatServeWhereTheyCover) {
         int32_t vars = 3 + trial % 5, count = trial % 10 == 9 ? 70 : 1 + trial % 8;
         Outputs o = RandomOutputsOf(rng, vars, count, 0.3, 0.25);
         MultiOutputCover cover, joined;
-        ASSERT_EQ(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover), 1);
-        ASSERT_EQ(JoinSingleOutputCovers(o.f.get(), o.count, kMultiOutputWorkBudget, &joined), 1);
+        ASSERT_TRUE(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover).IsDone());
+        ASSERT_TRUE(JoinSingleOutputCovers(o.f.get(), o.count, kMultiOutputWorkBudget, &joined).IsDone());
         EXPECT_TRUE(IsValidCover(o, cover)) << "trial " << trial;
         EXPECT_TRUE(IsValidCover(o, joined)) << "trial " << trial;
         EXPECT_LE(cover.ProductCount(), joined.ProductCount());
@@ -266,7 +270,7 @@ TEST(MultiOutputCover, OneOutputGivesTheProgramsCover) {
             if (chart.selection.Get(r) == 1)
                 program.emplace_back(CubeBits(chart.RowAt(r)->implicant), CubeMask(chart.RowAt(r)->implicant));
         MultiOutputCover cover;
-        ASSERT_EQ(MinimiseOutputs(o.f.get(), 1, kMultiOutputWorkBudget, &cover), 1);
+        ASSERT_TRUE(MinimiseOutputs(o.f.get(), 1, kMultiOutputWorkBudget, &cover).IsDone());
         std::vector<Cube> ours;
         for (int32_t p = 0; p < cover.ProductCount(); ++p) ours.emplace_back(cover.Bits(p), cover.Mask(p));
         EXPECT_EQ(ours, program) << "trial " << trial;
@@ -281,9 +285,9 @@ TEST(PairCoverProblem, MergedColumnsGiveTheSameCover) {
         Outputs o = RandomOutputsOf(rng, vars, count, 0.3, 0.3);
         OutputSets sets;
         PrimeList primes;
-        ASSERT_TRUE(sets.Build(o.f.get(), o.count) && MakePrimesByBlocks(sets, &primes));
+        ASSERT_TRUE(sets.Build(o.f.get(), o.count).IsDone() && MakePrimesByBlocks(sets, &primes).IsDone());
         PairCoverProblem merged, plain;
-        ASSERT_TRUE(merged.Build(sets, primes, true) && plain.Build(sets, primes, false));
+        ASSERT_TRUE(merged.Build(sets, primes, true).IsDone() && plain.Build(sets, primes, false).IsDone());
         EXPECT_EQ(plain.problem.columnCount, plain.PairCount());
         EXPECT_LE(merged.problem.columnCount, plain.problem.columnCount);
         ASSERT_EQ(merged.problem.rowCount, plain.problem.rowCount);
@@ -310,12 +314,66 @@ TEST(PairCoverProblem, MergedColumnsGiveTheSameCover) {
 TEST(MultiOutputPrimes, ChainStopsAtItsLimit) {
     Outputs o(6, {SeededRandomOutputs(3, 6, 0.5, 0.3), SeededRandomOutputs(4, 6, 0.5, 0.3)});
     OutputSets sets;
-    ASSERT_TRUE(sets.Build(o.f.get(), o.count));
+    ASSERT_TRUE(sets.Build(o.f.get(), o.count).IsDone());
     PrimeList primes;
-    ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &primes));
+    ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &primes).IsDone());
     EXPECT_GT(primes.Count(), 0);
-    EXPECT_FALSE(MakePrimesByChain(sets, 40, &primes));
+    EXPECT_EQ(MakePrimesByChain(sets, 40, &primes), tarvolin::Outcome::PastLimit(tarvolin::Limit::kChainTerms, 40));
     EXPECT_EQ(primes.Count(), 0);
+}
+
+// Each step that passes a limit names it, with the value it was set to; a
+// step that fails hands on the outcome of the one below, and a shortage is
+// never told as a limit.
+TEST(MultiOutputLimits, EachStepNamesTheLimitItPasses) {
+    using tarvolin::Limit;
+    using tarvolin::Outcome;
+    std::string wide(size_t(1) << (OutputSets::kMaxInputs + 1), '0');
+    wide[5] = '1';
+    Outputs tooWide(OutputSets::kMaxInputs + 1, {wide, wide});
+    OutputSets sets;
+    EXPECT_EQ(sets.Build(tooWide.f.get(), tooWide.count), Outcome::PastLimit(Limit::kInputs, OutputSets::kMaxInputs));
+    MultiOutputCover cover;
+    EXPECT_EQ(MinimiseJointly(tooWide.f.get(), tooWide.count, kMultiOutputWorkBudget, &cover),
+              Outcome::PastLimit(Limit::kInputs, OutputSets::kMaxInputs));
+    // Wider than the blocks take.
+    std::string blocks(size_t(1) << (kMaxBlockInputs + 1), '0');
+    blocks[3] = '1';
+    Outputs beyondBlocks(kMaxBlockInputs + 1, {blocks});
+    ASSERT_TRUE(sets.Build(beyondBlocks.f.get(), 1).IsDone());
+    PrimeList primes;
+    EXPECT_EQ(MakePrimesByBlocks(sets, &primes), Outcome::PastLimit(Limit::kInputs, kMaxBlockInputs));
+    // The program's chain of a function of 6 inputs holds some 200 terms.
+    Outputs six(6, {SeededRandomOutputs(3, 6, 0.5, 0.3)});
+    EXPECT_EQ(MinimiseAsTheProgram(six.f[0], kCoverWorkBudget, 40, &cover), Outcome::PastLimit(Limit::kChainTerms, 40));
+    EXPECT_TRUE(MinimiseAsTheProgram(six.f[0], kCoverWorkBudget, kMaxProgramChainTerms, &cover).IsDone());
+    {
+        test_alloc::FailGuard fail(1, true);
+        EXPECT_EQ(MinimiseAsTheProgram(six.f[0], kCoverWorkBudget, 40, &cover), Outcome::Short());
+    }
+}
+
+// A covering problem past its entries: every state but 0 is ON for 65
+// outputs alike, and the 16 primes x_v = 1 each cover half the states for
+// all of them, 16 * 2^15 * 65 = 34.1 million entries. Merged, the pairs of a
+// state are one column, 65 times fewer.
+TEST(PairCoverProblem, PastItsEntriesUnlessMerged) {
+    std::string on(size_t(1) << 16, '1');
+    on[0] = '0';
+    Outputs o(16, std::vector<std::string>(65, on));
+    OutputSets sets;
+    ASSERT_TRUE(sets.Build(o.f.get(), o.count).IsDone());
+    PrimeList primes;
+    primes.Reset(sets.Words());
+    const uint64_t all[2] = {~uint64_t(0), 1};
+    for (uint32_t v = 0; v < 16; ++v) ASSERT_TRUE(primes.Append(1u << v, 1u << v, all).IsDone());
+    PairCoverProblem pairs;
+    EXPECT_EQ(pairs.Build(sets, primes, false),
+              tarvolin::Outcome::PastLimit(tarvolin::Limit::kCoverEntries, PairCoverProblem::kMaxEntries));
+    EXPECT_EQ(pairs.problem.rowCount, 0);
+    ASSERT_TRUE(pairs.Build(sets, primes, true).IsDone());
+    EXPECT_EQ(pairs.problem.rowCount, 16);
+    EXPECT_EQ(pairs.problem.columnCount, (1 << 16) - 1);
 }
 
 TEST(MultiOutputCover, Corners) {
@@ -336,7 +394,7 @@ TEST(MultiOutputCover, Corners) {
     for (const Case& c : cases) {
         Outputs o(c.vars, c.outputs);
         MultiOutputCover cover;
-        ASSERT_EQ(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover), 1) << c.name;
+        ASSERT_TRUE(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover).IsDone()) << c.name;
         EXPECT_EQ(cover.ProductCount(), c.products) << c.name;
         EXPECT_TRUE(cover.Proven()) << c.name;
         EXPECT_EQ(cover.InputCount(), c.vars) << c.name;
@@ -344,7 +402,7 @@ TEST(MultiOutputCover, Corners) {
         EXPECT_TRUE(IsValidCover(o, cover)) << c.name;
     }
     MultiOutputCover none;
-    EXPECT_EQ(MinimiseOutputs(nullptr, 0, kMultiOutputWorkBudget, &none), 1);
+    EXPECT_TRUE(MinimiseOutputs(nullptr, 0, kMultiOutputWorkBudget, &none).IsDone());
     EXPECT_EQ(none.ProductCount(), 0);
 }
 
@@ -359,7 +417,7 @@ TEST(MultiOutputCover, WideFunctions) {
         b[static_cast<size_t>(states - 1)] = 'x';
         Outputs o(vars, {a, b});
         MultiOutputCover cover;
-        ASSERT_EQ(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover), 1) << vars;
+        ASSERT_TRUE(MinimiseOutputs(o.f.get(), o.count, kMultiOutputWorkBudget, &cover).IsDone()) << vars;
         // a's eight states (s = 0 among them) as one cube; b's sixteen.
         EXPECT_EQ(cover.ProductCount(), 2) << vars;
         EXPECT_TRUE(IsValidCover(o, cover)) << vars;

@@ -282,10 +282,10 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
             ++outcomes[1];
             EXPECT_EQ(got.out, "") << what;
             // Storage short before the minimisation, or in it, where the
-            // engine cannot tell a shortage from a chain past its limit.
+            // engine names the shortage as its one cause.
             std::string inEngine = std::string("tarvolin-pla: t.pla: too large to minimise ") +
                                    (c.output >= 0 ? "output " + std::to_string(c.output) : "its outputs") +
-                                   ": not enough memory, or a chain of more than 16777216 terms\n";
+                                   ": not enough memory\n";
             if (!minimised || got.err != inEngine) {
                 EXPECT_EQ(got.err.rfind("tarvolin-pla: t.pla: not enough memory", 0), 0u) << what << ": " << got.err;
             }

@@ -39,12 +39,11 @@ Outcome MinimiseTruthTable(int32_t inputs, const char* values, SumOfProducts* re
     if (cover == nullptr) return Outcome::Short();
     // The program's chain, chart and search; past the chain's limit, or
     // where its storage cannot hold, the same primes and search on the
-    // whole-file engine's problem.
-    if (MinimiseAsTheProgram(f, kCoverWorkBudget, kMaxProgramChainTerms, cover) ||
-        MinimiseOutputs(&f, 1, kCoverWorkBudget, cover) == 1)
-        return Outcome::Done();
-    SumOfProductsAccess::Clear(result);
-    return Outcome::Short();
+    // whole-file engine's problem, whose outcome is handed on.
+    Outcome made = MinimiseAsTheProgram(f, kCoverWorkBudget, kMaxProgramChainTerms, cover);
+    if (!made.IsDone()) made = MinimiseOutputs(&f, 1, kCoverWorkBudget, cover);
+    if (!made.IsDone()) SumOfProductsAccess::Clear(result);
+    return made;
 }
 
 }  // namespace tarvolin

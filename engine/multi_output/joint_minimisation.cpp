@@ -13,8 +13,9 @@
 //     of columns that share no row (WholeFileSearchOptions): tuned for
 //     proofs for several outputs, the program's own search for one, so that
 //     its cover is the program's.
-//  5. The cover checked against every pair (a check of the merging); should
-//     it fail, steps 3 and 4 again without merging.
+//  5. A cover of merged columns checked against every pair (a check of
+//     the merging); should it fail, steps 3 and 4 again without merging,
+//     whose columns are the pairs themselves.
 #include "engine/multi_output/joint_minimisation.h"
 
 #include <memory>
@@ -27,61 +28,73 @@
 #include "engine/multi_output/prime_blocks.h"
 #include "engine/multi_output/prime_list.h"
 
+using tarvolin::Outcome;
+
 namespace {
 
-// Step 2: false when storage is short or the chain passes its limit.
-bool MakePrimes(const OutputSets& sets, PrimeList* primes) {
+// Step 2.
+Outcome MakePrimes(const OutputSets& sets, PrimeList* primes) {
     if (sets.InputCount() <= kMaxBlockInputs) return MakePrimesByBlocks(sets, primes);
     return MakePrimesByChain(sets, kMaxChainTerms, primes);
 }
 
 // Steps 3 and 4: the chosen primes by their place in the list (into
-// chosen, room for every prime) and their count, or -1 when storage is
-// short or the problem too large.
-int32_t SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, int64_t workBudget,
-                   int32_t* chosen, int32_t* lowerBound) {
+// chosen, room for every prime), their count and the bound proven, and
+// whether the columns were merged (merging was asked for and its storage
+// could be had).
+Outcome SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, int64_t workBudget,
+                   int32_t* chosen, int32_t* count, int32_t* lowerBound, bool* merged) {
     // Merging is for speed: without its storage, the pairs are the columns.
     PairCoverProblem pairs;
-    if (!pairs.Build(sets, primes, merge) && (!merge || !pairs.Build(sets, primes, false))) return -1;
-    if (pairs.problem.rowCount == 0) {
-        *lowerBound = 0;
-        return 0;
+    Outcome built = pairs.Build(sets, primes, merge);
+    if (merge && built.IsShort()) {
+        merge = false;
+        built = pairs.Build(sets, primes, false);
     }
+    if (!built.IsDone()) return built;
+    *merged = merge;
+    *count = *lowerBound = 0;
+    if (pairs.problem.rowCount == 0) return Outcome::Done();
     CoverAnswer answer;
-    if (!SelectMinimumCover(pairs.problem, workBudget, WholeFileSearchOptions(sets.OutputCount()), &answer)) return -1;
-    int32_t count = 0;
+    if (!SelectMinimumCover(pairs.problem, workBudget, WholeFileSearchOptions(sets.OutputCount()), &answer))
+        return Outcome::Short();
     for (int32_t r = 0; r < pairs.problem.rowCount; ++r)
-        if (answer.chosen[r]) chosen[count++] = pairs.PrimeOf(r);
+        if (answer.chosen[r]) chosen[(*count)++] = pairs.PrimeOf(r);
     *lowerBound = answer.lowerBound;
-    return count;
+    return Outcome::Done();
 }
 
 // The cover of the chosen primes, each serving the outputs it covers a
-// pair of. False when storage is short.
-bool FillCover(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count,
-               int32_t lowerBound, MultiOutputCover* cover) {
+// pair of.
+Outcome FillCover(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count,
+                  int32_t lowerBound, MultiOutputCover* cover) {
     std::unique_ptr<uint64_t[]> scratch = NewArray<uint64_t>(sets.Words());
-    if (!scratch || !cover->Reset(sets.InputCount(), sets.OutputCount(), count)) return false;
+    if (!scratch || !cover->Reset(sets.InputCount(), sets.OutputCount(), count)) return Outcome::Short();
     for (int32_t i = 0; i < count; ++i) {
         cover->Add(primes.Bits(chosen[i]), primes.Mask(chosen[i]));
         ForEachServedOutput(sets, primes, chosen[i], scratch.get(), [&](int32_t k) { cover->Serve(i, k); });
     }
     cover->SetLowerBound(lowerBound);
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace
 
-bool MinimiseJointly(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover) {
+Outcome MinimiseJointly(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
+                        MultiOutputCover* cover) {
     OutputSets sets;
     PrimeList primes;
-    if (!sets.Build(outputs, outputCount) || !MakePrimes(sets, &primes)) return false;
+    Outcome made = sets.Build(outputs, outputCount);
+    if (made.IsDone()) made = MakePrimes(sets, &primes);
+    if (!made.IsDone()) return made;
     std::unique_ptr<int32_t[]> chosen = NewArray<int32_t>(primes.Count());
-    if (!chosen) return false;
-    int32_t lowerBound = 0;
-    int32_t count = SolvePairs(sets, primes, true, workBudget, chosen.get(), &lowerBound);
-    if (count >= 0 && !CoversEveryPair(sets, primes, chosen.get(), count))
-        count = SolvePairs(sets, primes, false, workBudget, chosen.get(), &lowerBound);
-    if (count < 0 || !CoversEveryPair(sets, primes, chosen.get(), count)) return false;
+    if (!chosen) return Outcome::Short();
+    int32_t count = 0, lowerBound = 0;
+    bool merged = false;
+    made = SolvePairs(sets, primes, true, workBudget, chosen.get(), &count, &lowerBound, &merged);
+    // Step 5: a check that cannot be made is a check failed.
+    if (made.IsDone() && merged && !CoversEveryPair(sets, primes, chosen.get(), count))
+        made = SolvePairs(sets, primes, false, workBudget, chosen.get(), &count, &lowerBound, &merged);
+    if (!made.IsDone()) return made;
     return FillCover(sets, primes, chosen.get(), count, lowerBound, cover);
 }

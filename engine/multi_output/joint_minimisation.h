@@ -5,14 +5,19 @@
 
 #include "engine/multi_output/multi_output_cover.h"
 #include "engine/terms/bool_function.h"
+#include "tarvolin/outcome.h"
 
 // Minimises outputCount functions (at least one) of at most
 // OutputSets::kMaxInputs inputs together by their multi-output primes, as
 // MinimiseOutputs promises; each product serves the outputs of its set for
-// which it covers a cared ON state. Returns false, with *cover in no
-// defined state, when storage is short or a limit is passed: the function
-// is too wide, the chain holds more than kMaxChainTerms terms, or the
-// covering problem has more than PairCoverProblem::kMaxEntries entries.
-bool MinimiseJointly(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover);
+// which it covers a cared ON state. Returns Done with *cover filled, or the
+// outcome of the step that failed, with *cover in no defined state: Short
+// when storage is short, or the limit passed: PastLimit(kInputs,
+// OutputSets::kMaxInputs) for a wider function, PastLimit(kChainTerms,
+// kMaxChainTerms) for a chain of more terms, PastLimit(kCoverEntries,
+// PairCoverProblem::kMaxEntries) for a covering problem of more entries
+// (or the prime list's own limit).
+tarvolin::Outcome MinimiseJointly(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
+                                  MultiOutputCover* cover);
 
 #endif

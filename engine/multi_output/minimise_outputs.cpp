@@ -6,8 +6,11 @@
 #include "engine/multi_output/joint_minimisation.h"
 #include "engine/multi_output/single_output_union.h"
 
-int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover) {
-    if (outputCount <= 0) return cover->Reset(0, 0, 0) ? 1 : 0;
-    if (MinimiseJointly(outputs, outputCount, workBudget, cover)) return 1;
+using tarvolin::Outcome;
+
+Outcome MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
+                        MultiOutputCover* cover) {
+    if (outputCount <= 0) return Outcome::DoneOrShort(cover->Reset(0, 0, 0));
+    if (MinimiseJointly(outputs, outputCount, workBudget, cover).IsDone()) return Outcome::Done();
     return JoinSingleOutputCovers(outputs, outputCount, workBudget, cover);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/multi_output/multi_output_cover.h"
 #include "engine/terms/bool_function.h"
+#include "tarvolin/outcome.h"
 
 // The work budget of one whole file's search, in steps of the cover search
 // (see engine/cover/work_meter.h): a file's minimisation is meant to end
@@ -37,9 +38,11 @@ constexpr int64_t kMultiOutputWorkBudget = INT64_C(2600000000);
 // limit: kMaxChainTerms, PairCoverProblem::kMaxEntries) and for wider
 // functions, the cover is the union of the single-output covers, with the
 // largest single-output minimum as its bound (JoinSingleOutputCovers).
-// Returns 1 with *cover filled (its earlier contents replaced), or 0 when
-// storage ran short for even the simplest valid cover; *cover is then
-// empty.
-int MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget, MultiOutputCover* cover);
+// Returns Done with *cover filled (its earlier contents replaced), or, when
+// not even the union could be made, its outcome (see
+// JoinSingleOutputCovers: Short, or a chain past kMaxProgramChainTerms);
+// *cover is then empty.
+tarvolin::Outcome MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
+                                  MultiOutputCover* cover);
 
 #endif

@@ -12,6 +12,9 @@
 #include "containers/new_array.h"
 #include "engine/terms/cube_index.h"
 
+using tarvolin::Limit;
+using tarvolin::Outcome;
+
 namespace {
 
 class Generation {
@@ -69,27 +72,27 @@ private:
 };
 
 // Generation 0: every state that some output allows, ascending.
-bool MakeFirstGeneration(const OutputSets& sets, int64_t termLimit, Generation& first) {
+Outcome MakeFirstGeneration(const OutputSets& sets, int64_t termLimit, Generation& first) {
     uint32_t states = sets.StateCount();
     int64_t count = 0;
     for (uint32_t s = 0; s < states; ++s) count += !output_set::IsEmpty(sets.Allowed(s), sets.Words());
-    if (count > termLimit || !first.Reset(static_cast<int32_t>(count), sets.Words(), sets.InputCount(), 0))
-        return false;
+    if (count > termLimit) return Outcome::PastLimit(Limit::kChainTerms, termLimit);
+    if (!first.Reset(static_cast<int32_t>(count), sets.Words(), sets.InputCount(), 0)) return Outcome::Short();
     uint64_t key = 0;
     for (uint32_t s = 0; s < states; ++s) {
         if (output_set::IsEmpty(sets.Allowed(s), sets.Words())) continue;
         key = CubeIndex::MakeKey(s, states - 1);
-        if (!first.Add(key, first.index.Locate(key), sets.Allowed(s))) return false;
+        if (!first.Add(key, first.index.Locate(key), sets.Allowed(s))) return Outcome::Short();
     }
-    return true;
+    return Outcome::Done();
 }
 
 // Fills next with the merges of the adjacent pairs of present whose sets
-// meet, marking the terms whose whole set a merge carries. False when
-// storage is short or the terms pass termLimit.
-bool Combine(Generation& present, Generation& next, int32_t words, int32_t inputs, int32_t generation,
-             int64_t termLimit, uint64_t* meet) {
-    if (!next.Reset(present.Count(), words, inputs, generation + 1)) return false;
+// meet, marking the terms whose whole set a merge carries. Short when
+// storage is short, PastLimit when the terms pass termLimit.
+Outcome Combine(Generation& present, Generation& next, int32_t words, int32_t inputs, int32_t generation,
+                int64_t termLimit, uint64_t* meet) {
+    if (!next.Reset(present.Count(), words, inputs, generation + 1)) return Outcome::Short();
     int32_t positions[32];
     uint32_t variables[32];
     for (int32_t j = 0; j < present.Count(); ++j) {
@@ -106,32 +109,33 @@ bool Combine(Generation& present, Generation& next, int32_t words, int32_t input
             uint64_t merged = key & ~((static_cast<uint64_t>(variables[i]) << 32) | variables[i]);
             uint64_t place = next.index.Locate(merged);
             if (next.index.Find(merged, place) >= 0) continue;
-            if (present.Count() + static_cast<int64_t>(next.Count()) >= termLimit) return false;
-            if (!next.Add(merged, place, meet)) return false;
+            if (present.Count() + static_cast<int64_t>(next.Count()) >= termLimit)
+                return Outcome::PastLimit(Limit::kChainTerms, termLimit);
+            if (!next.Add(merged, place, meet)) return Outcome::Short();
         }
     }
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace
 
-bool MakePrimesByChain(const OutputSets& sets, int64_t termLimit, PrimeList* primes) {
+Outcome MakePrimesByChain(const OutputSets& sets, int64_t termLimit, PrimeList* primes) {
     int32_t words = sets.Words();
     primes->Reset(words);
-    if (sets.OutputCount() <= 0) return false;
+    if (sets.OutputCount() <= 0) return Outcome::Done();
     Generation present, next;
     std::unique_ptr<uint64_t[]> meet = NewArray<uint64_t>(words);
-    bool made = meet && MakeFirstGeneration(sets, termLimit, present);
-    for (int32_t generation = 0; made && present.Count() > 0; ++generation) {
+    Outcome made = meet ? MakeFirstGeneration(sets, termLimit, present) : Outcome::Short();
+    for (int32_t generation = 0; made.IsDone() && present.Count() > 0; ++generation) {
         made = Combine(present, next, words, sets.InputCount(), generation, termLimit, meet.get());
-        for (int32_t j = 0; made && j < present.Count(); ++j) {
+        for (int32_t j = 0; made.IsDone() && j < present.Count(); ++j) {
             if (present.Carried(j)) continue;
             uint64_t key = present.index.KeyAt(j);
             made = primes->Append(static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), present.Set(j));
         }
         present.Swap(next);
     }
-    if (made && primes->SortIntoRowOrder(sets.InputCount())) return true;
-    primes->Reset(words);
-    return false;
+    if (made.IsDone()) made = primes->SortIntoRowOrder(sets.InputCount());
+    if (!made.IsDone()) primes->Reset(words);
+    return made;
 }

@@ -2,28 +2,31 @@
 
 #include "containers/new_array.h"
 
+using tarvolin::Limit;
+using tarvolin::Outcome;
+
 void OutputSets::Clear() {
     inputCount_ = outputCount_ = words_ = 0;
     allowed_.reset();
     on_.reset();
 }
 
-bool OutputSets::Build(const BoolFunction* outputs, int32_t outputCount) {
+Outcome OutputSets::Build(const BoolFunction* outputs, int32_t outputCount) {
     Clear();
-    if (outputCount <= 0) return false;
+    if (outputCount <= 0 || outputs[0].varCount < 0) return Outcome::Short();
     int32_t inputs = outputs[0].varCount;
-    if (inputs < 0 || inputs > kMaxInputs) return false;
+    if (inputs > kMaxInputs) return Outcome::PastLimit(Limit::kInputs, kMaxInputs);
     for (int32_t k = 0; k < outputCount; ++k)
         if (outputs[k].varCount != inputs || outputs[k].values.bitCount != (int32_t(1) << inputs) ||
             outputs[k].careMask.bitCount != (int32_t(1) << inputs))
-            return false;
+            return Outcome::Short();
     int32_t words = (outputCount + 63) / 64;
     int64_t size = (int64_t(1) << inputs) * words;
     allowed_ = NewArray<uint64_t>(size);
     on_ = NewArray<uint64_t>(size);
     if (!allowed_ || !on_) {
         Clear();
-        return false;
+        return Outcome::Short();
     }
     inputCount_ = inputs;
     outputCount_ = outputCount;
@@ -48,5 +51,5 @@ bool OutputSets::Build(const BoolFunction* outputs, int32_t outputCount) {
             }
         }
     }
-    return true;
+    return Outcome::Done();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/terms/bool_function.h"
+#include "tarvolin/outcome.h"
 
 // A function of several outputs over the same inputs, by state: for every
 // state the set of outputs it may be covered for (ON or don't-care there)
@@ -21,10 +22,13 @@ public:
     // word of outputs.
     static constexpr int32_t kMaxInputs = 20;
 
-    // Takes the outputs of outputCount functions (at least one). False when
-    // they differ in their inputs, have more than kMaxInputs, or storage is
-    // short; the record is then empty.
-    bool Build(const BoolFunction* outputs, int32_t outputCount);
+    // Takes the outputs of outputCount functions (at least one) of the same
+    // inputs, each holding a value and a care bit for every state. Done, or
+    // PastLimit(kInputs, kMaxInputs) for a wider function, or Short when
+    // storage is short; the record is then empty. Functions that break the
+    // promise (none, or of different inputs) hold no truth table of one
+    // width: they are refused as Short too.
+    tarvolin::Outcome Build(const BoolFunction* outputs, int32_t outputCount);
     // Empties the record and frees its storage.
     void Clear();
 

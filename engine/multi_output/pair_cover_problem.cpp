@@ -13,6 +13,9 @@
 
 #include "containers/new_array.h"
 
+using tarvolin::Limit;
+using tarvolin::Outcome;
+
 namespace {
 
 class PairNumbers {
@@ -97,19 +100,20 @@ int32_t MergeIdenticalPairs(const OutputSets& sets, const PrimeList& primes, con
 
 }  // namespace
 
-bool PairCoverProblem::Build(const OutputSets& sets, const PrimeList& primes, bool mergeIdentical) {
+Outcome PairCoverProblem::Build(const OutputSets& sets, const PrimeList& primes, bool mergeIdentical) {
     problem = CoverProblem();
     primeOfRow_.reset();
     PairNumbers numbers;
-    if (!numbers.Make(sets) || numbers.Count() > INT32_MAX) return false;
+    if (!numbers.Make(sets)) return Outcome::Short();
+    if (numbers.Count() > INT32_MAX) return Outcome::PastLimit(Limit::kCoverEntries, kMaxEntries);
     pairCount_ = numbers.Count();
     int32_t pairs = static_cast<int32_t>(pairCount_);
     std::unique_ptr<int32_t[]> columnOf = NewArray<int32_t>(pairs);
-    if (!columnOf) return false;
+    if (!columnOf) return Outcome::Short();
     int32_t columns = pairs;
     if (mergeIdentical) {
         columns = MergeIdenticalPairs(sets, primes, numbers, columnOf.get());
-        if (columns < 0) return false;
+        if (columns < 0) return Outcome::Short();
     } else {
         for (int32_t p = 0; p < pairs; ++p) columnOf[p] = p;
     }
@@ -118,7 +122,7 @@ bool PairCoverProblem::Build(const OutputSets& sets, const PrimeList& primes, bo
     // no rows.
     std::unique_ptr<int32_t[]> lastRow = NewArray<int32_t>(columns);
     std::unique_ptr<int32_t[]> entriesOf = NewArray<int32_t>(primes.Count());
-    if (!lastRow || !entriesOf) return false;
+    if (!lastRow || !entriesOf) return Outcome::Short();
     for (int32_t c = 0; c < columns; ++c) lastRow[c] = -1;
     int64_t entries = 0;
     int32_t rows = 0;
@@ -133,12 +137,12 @@ bool PairCoverProblem::Build(const OutputSets& sets, const PrimeList& primes, bo
         entriesOf[i] = count;
         entries += count;
         rows += count > 0;
-        if (entries > kMaxEntries) return false;
+        if (entries > kMaxEntries) return Outcome::PastLimit(Limit::kCoverEntries, kMaxEntries);
     }
     primeOfRow_ = NewArray<int32_t>(rows);
     if (!primeOfRow_ || !problem.Allocate(rows, columns, entries)) {
         primeOfRow_.reset();
-        return false;
+        return Outcome::Short();
     }
     for (int32_t c = 0; c < columns; ++c) lastRow[c] = -1;
     int32_t r = 0, at = 0;
@@ -153,7 +157,7 @@ bool PairCoverProblem::Build(const OutputSets& sets, const PrimeList& primes, bo
         primeOfRow_[r] = i;
         problem.rowStart[++r] = at;
     }
-    return true;
+    return Outcome::Done();
 }
 
 bool CoversEveryPair(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count) {

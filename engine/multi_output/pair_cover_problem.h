@@ -7,6 +7,7 @@
 #include "engine/cover/cover_problem.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/prime_list.h"
+#include "tarvolin/outcome.h"
 
 // The covering problem of a multi-output function's (state, output) pairs:
 // the pairs that must be covered (state s cared ON for output k) are the
@@ -27,10 +28,13 @@ public:
     // of a column matter to the search. They are found by two 64-bit hashes
     // of each pair's set of rows; pairs of different rows that hash alike
     // (never seen) would become one column, which a check of the cover
-    // found catches (see CoversEveryPair). Returns false when storage is
-    // short or the problem has more than kMaxEntries entries or INT32_MAX
-    // pairs; the problem is then empty.
-    bool Build(const OutputSets& sets, const PrimeList& primes, bool mergeIdentical);
+    // found catches (see CoversEveryPair). Returns Done, or Short when
+    // storage is short, or PastLimit(kCoverEntries, kMaxEntries) when the
+    // problem would have more entries (or more than INT32_MAX pairs, each
+    // covered by a prime at least); the problem is then empty. Merging
+    // never takes a problem past the limit: a row has no more entries
+    // merged than it had pairs.
+    tarvolin::Outcome Build(const OutputSets& sets, const PrimeList& primes, bool mergeIdentical);
 
     CoverProblem problem;
     // The prime of row r.

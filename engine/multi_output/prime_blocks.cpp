@@ -25,6 +25,9 @@
 
 #include "containers/new_array.h"
 
+using tarvolin::Limit;
+using tarvolin::Outcome;
+
 namespace {
 
 // Words of a set: a constant for the common case of at most 64 outputs, so
@@ -35,7 +38,7 @@ public:
     BlockWalk(const OutputSets& sets, PrimeList* primes)
         : sets_(sets), primes_(primes), inputs_(sets.InputCount()), words_(sets.Words()) {}
 
-    bool Run();
+    Outcome Run();
 
 private:
     int32_t Words() const { return kFixedWords > 0 ? kFixedWords : words_; }
@@ -52,7 +55,7 @@ private:
     PrimeList* primes_;
     int32_t inputs_;
     int32_t words_;
-    bool failed_ = false;                     // an append ran short of storage
+    Outcome appended_ = Outcome::Done();      // the first append that failed, or Done
     std::unique_ptr<uint64_t[]> storage_;     // the blocks of every level
     uint64_t* level_[kMaxBlockInputs + 1] = {};
     // MarkCarried: 1 while no merge is known to carry the entry's whole set
@@ -61,11 +64,11 @@ private:
 };
 
 template <int32_t kFixedWords>
-bool BlockWalk<kFixedWords>::Run() {
+Outcome BlockWalk<kFixedWords>::Run() {
     int64_t entries = int64_t(2) << inputs_;
     storage_ = NewArray<uint64_t>(entries * Words());
     open_ = NewArray<uint64_t>(int64_t(1) << inputs_);
-    if (!storage_ || !open_) return false;
+    if (!storage_ || !open_) return Outcome::Short();
     uint64_t* at = storage_.get();
     for (int32_t level = 0; level <= inputs_; ++level) {
         level_[level] = at;
@@ -78,7 +81,7 @@ bool BlockWalk<kFixedWords>::Run() {
         any = any || !output_set::IsEmpty(Entry(0, s), Words());
     }
     if (any) Visit(0, states - 1, inputs_);
-    return !failed_;
+    return appended_;
 }
 
 template <int32_t kFixedWords>
@@ -86,7 +89,7 @@ void BlockWalk<kFixedWords>::Visit(int32_t level, uint32_t mask, int32_t lowestR
     int32_t present = inputs_ - level;
     MarkCarried(level, present);
     if (!AppendPrimes(level, mask, present)) return;
-    for (int32_t v = 0; v < lowestRemoved && !failed_; ++v)
+    for (int32_t v = 0; v < lowestRemoved && appended_.IsDone(); ++v)
         if (MakeChild(level, present, v)) Visit(level + 1, mask & ~(1u << v), v);
 }
 
@@ -133,10 +136,8 @@ bool BlockWalk<kFixedWords>::AppendPrimes(int32_t level, uint32_t mask, int32_t 
         uint32_t bits = 0, rest = mask;
         for (uint32_t packed = x; packed != 0; packed >>= 1, rest &= rest - 1)
             if (packed & 1u) bits |= rest & (0u - rest);
-        if (!primes_->Append(bits, mask, Entry(level, x))) {
-            failed_ = true;
-            return false;
-        }
+        appended_ = primes_->Append(bits, mask, Entry(level, x));
+        if (!appended_.IsDone()) return false;
     }
     return true;
 }
@@ -160,11 +161,12 @@ bool BlockWalk<kFixedWords>::MakeChild(int32_t level, int32_t present, int32_t v
 
 }  // namespace
 
-bool MakePrimesByBlocks(const OutputSets& sets, PrimeList* primes) {
+Outcome MakePrimesByBlocks(const OutputSets& sets, PrimeList* primes) {
     primes->Reset(sets.Words());
-    if (sets.InputCount() > kMaxBlockInputs || sets.OutputCount() <= 0) return false;
-    bool made = sets.Words() == 1 ? BlockWalk<1>(sets, primes).Run() : BlockWalk<0>(sets, primes).Run();
-    if (made && primes->SortIntoRowOrder(sets.InputCount())) return true;
-    primes->Reset(sets.Words());
-    return false;
+    if (sets.InputCount() > kMaxBlockInputs) return Outcome::PastLimit(Limit::kInputs, kMaxBlockInputs);
+    if (sets.OutputCount() <= 0) return Outcome::Done();
+    Outcome made = sets.Words() == 1 ? BlockWalk<1>(sets, primes).Run() : BlockWalk<0>(sets, primes).Run();
+    if (made.IsDone()) made = primes->SortIntoRowOrder(sets.InputCount());
+    if (!made.IsDone()) primes->Reset(sets.Words());
+    return made;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/prime_list.h"
+#include "tarvolin/outcome.h"
 
 // The widest function whose primes are found by blocks: each input
 // triples the cubes (3^16 = 43 million, 3^18 = 387 million) and the work,
@@ -20,8 +21,10 @@ constexpr int32_t kMaxBlockInputs = 18;
 // These are the terms of the tabular method (merging adjacent terms whose
 // sets meet, the merged term carrying the meet) that no merge of theirs
 // carries with their whole set. Primes that meet no cared ON state are
-// listed too. Returns false when storage is short or the function has more
-// than kMaxBlockInputs inputs; *primes is then empty.
-bool MakePrimesByBlocks(const OutputSets& sets, PrimeList* primes);
+// listed too; a record that holds no function has none. Returns Done, or
+// PastLimit(kInputs, kMaxBlockInputs) for a wider function, or the list's
+// outcome when it cannot take the primes (Short, or its limit); *primes is
+// then empty.
+tarvolin::Outcome MakePrimesByBlocks(const OutputSets& sets, PrimeList* primes);
 
 #endif

@@ -4,6 +4,9 @@
 
 #include "containers/new_array.h"
 
+using tarvolin::Limit;
+using tarvolin::Outcome;
+
 void PrimeList::Reset(int32_t words) {
     if (words < 1) words = 1;
     if (words != words_) {
@@ -18,7 +21,7 @@ void PrimeList::Reset(int32_t words) {
 
 bool PrimeList::Grow() {
     int64_t capacity = static_cast<int64_t>(capacity_) + capacity_ / 2 + 64;
-    if (capacity > INT32_MAX / 2) return false;
+    if (capacity > kMaxPrimes) capacity = kMaxPrimes;
     std::unique_ptr<uint32_t[]> bits = NewArray<uint32_t>(capacity), mask = NewArray<uint32_t>(capacity);
     std::unique_ptr<uint64_t[]> sets = NewArray<uint64_t>(capacity * words_);
     if (!bits || !mask || !sets) return false;
@@ -32,13 +35,14 @@ bool PrimeList::Grow() {
     return true;
 }
 
-bool PrimeList::Append(uint32_t bits, uint32_t mask, const uint64_t* set) {
-    if (count_ == capacity_ && !Grow()) return false;
+Outcome PrimeList::Append(uint32_t bits, uint32_t mask, const uint64_t* set) {
+    if (count_ == kMaxPrimes) return Outcome::PastLimit(Limit::kPrimes, kMaxPrimes);
+    if (count_ == capacity_ && !Grow()) return Outcome::Short();
     bits_[count_] = bits;
     mask_[count_] = mask;
     std::copy(set, set + words_, sets_.get() + static_cast<size_t>(count_) * words_);
     ++count_;
-    return true;
+    return Outcome::Done();
 }
 
 uint64_t PrimeList::RowOrderKey(uint32_t bits, uint32_t mask, int32_t inputs) {
@@ -54,13 +58,13 @@ uint64_t PrimeList::RowOrderKey(uint32_t bits, uint32_t mask, int32_t inputs) {
            (static_cast<uint64_t>(bits) << kField) | (~reversed & all);
 }
 
-bool PrimeList::SortIntoRowOrder(int32_t inputs) {
-    if (inputs > kMaxOrderedInputs) return false;
+Outcome PrimeList::SortIntoRowOrder(int32_t inputs) {
+    if (inputs > kMaxOrderedInputs) return Outcome::PastLimit(Limit::kInputs, kMaxOrderedInputs);
     std::unique_ptr<uint64_t[]> keys = NewArray<uint64_t>(count_);
     std::unique_ptr<int32_t[]> order = NewArray<int32_t>(count_);
     std::unique_ptr<uint32_t[]> bits = NewArray<uint32_t>(capacity_), mask = NewArray<uint32_t>(capacity_);
     std::unique_ptr<uint64_t[]> sets = NewArray<uint64_t>(static_cast<int64_t>(capacity_) * words_);
-    if (!keys || !order || !bits || !mask || !sets) return false;
+    if (!keys || !order || !bits || !mask || !sets) return Outcome::Short();
     for (int32_t i = 0; i < count_; ++i) {
         keys[i] = RowOrderKey(bits_[i], mask_[i], inputs);
         order[i] = i;
@@ -76,5 +80,5 @@ bool PrimeList::SortIntoRowOrder(int32_t inputs) {
     bits_ = std::move(bits);
     mask_ = std::move(mask);
     sets_ = std::move(sets);
-    return true;
+    return Outcome::Done();
 }

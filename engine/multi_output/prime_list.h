@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "tarvolin/outcome.h"
+
 // The multi-output primes of a function: cubes over its inputs (the inputs
 // present, bit v for variable v, and their values, 0 where absent), each
 // with the set of outputs it is an implicant of (Words() words, as in
 // OutputSets). The list owns its storage, which it allocates with nothrow
-// new and reports through results.
+// new and reports through outcomes.
 class PrimeList {
 public:
     PrimeList() = default;
@@ -18,13 +20,18 @@ public:
     // The widest cubes RowOrderKey orders: three fields of this many bits
     // fit its 64 bits.
     static constexpr int32_t kMaxOrderedInputs = 21;
+    // The most primes held: places are 32-bit numbers, and room for half as
+    // many again must stay within them. At 16 bytes a prime or more that is
+    // 16 GB, so storage runs short first on the machines of today.
+    static constexpr int32_t kMaxPrimes = INT32_MAX / 2;
 
     // Empties the list for sets of `words` words (at least 1), keeping its
     // storage when the words are the same.
     void Reset(int32_t words);
-    // Appends a prime. False when storage is short; the list is then as it
-    // was.
-    bool Append(uint32_t bits, uint32_t mask, const uint64_t* set);
+    // Appends a prime: Done, or Short when storage is short, or
+    // PastLimit(kPrimes, kMaxPrimes) when the list holds that many; the list
+    // is then as it was.
+    tarvolin::Outcome Append(uint32_t bits, uint32_t mask, const uint64_t* set);
 
     int32_t Count() const { return count_; }
     int32_t Words() const { return words_; }
@@ -34,10 +41,10 @@ public:
 
     // The row order of the covering problem, the order in which the
     // program's generation chain finds the primes of a single output (see
-    // RowOrderKey). Sorts the list into it; false when storage is short
-    // (the list is then as it was). Cubes over more than kMaxOrderedInputs
-    // inputs are refused the same way.
-    bool SortIntoRowOrder(int32_t inputs);
+    // RowOrderKey). Sorts the list into it: Done, or Short when storage is
+    // short, or PastLimit(kInputs, kMaxOrderedInputs) for cubes over more
+    // inputs; the list is then as it was.
+    tarvolin::Outcome SortIntoRowOrder(int32_t inputs);
     // The key of that order: the generation (inputs eliminated) first, then
     // the values (the cube's lowest state), then the eliminated inputs as an
     // ascending list, compared element by element. The chain appends each

@@ -5,6 +5,7 @@
 
 #include "engine/multi_output/multi_output_cover.h"
 #include "engine/terms/bool_function.h"
+#include "tarvolin/outcome.h"
 
 // The largest chain of terms built for one output here: some 2 GB (a chain
 // takes about 125 bytes a term; t481's 7.1 million take 0.9 GB), so that
@@ -15,9 +16,11 @@ constexpr int64_t kMaxProgramChainTerms = INT64_C(16) << 20;
 // prime chart and its cover search with workBudget steps and the tie rule,
 // without any listing. Puts the chart's selected rows, in row order, into
 // *one as a cover of one output (each serving output 0), with the lower
-// bound the search proved. Returns false, with *one in no defined state,
-// when storage ran short or the chain would pass termLimit terms before
-// the program's cover was known.
-bool MinimiseAsTheProgram(const BoolFunction& f, int64_t workBudget, int64_t termLimit, MultiOutputCover* one);
+// bound the search proved, and returns Done; or, with *one in no defined
+// state, PastLimit(kChainTerms, termLimit) when the chain would pass
+// termLimit terms, or Short when storage ran short, before the program's
+// cover was known.
+tarvolin::Outcome MinimiseAsTheProgram(const BoolFunction& f, int64_t workBudget, int64_t termLimit,
+                                       MultiOutputCover* one);
 
 #endif

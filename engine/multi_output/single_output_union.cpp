@@ -6,24 +6,29 @@
 #include "engine/multi_output/joint_minimisation.h"
 #include "engine/multi_output/program_cover.h"
 
-int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
-                           MultiOutputCover* cover) {
+using tarvolin::Outcome;
+
+Outcome JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
+                               MultiOutputCover* cover) {
     int32_t inputs = outputCount > 0 ? outputs[0].varCount : 0;
     int64_t share = outputCount > 0 ? workBudget / outputCount : workBudget;
     std::unique_ptr<MultiOutputCover[]> single(new (std::nothrow) MultiOutputCover[outputCount > 0 ? outputCount : 1]);
     int64_t total = 0;
     int32_t bound = 0;
-    bool made = single != nullptr;
-    for (int32_t k = 0; k < outputCount && made; ++k) {
-        made = MinimiseJointly(&outputs[k], 1, share, &single[k]) ||
-               MinimiseAsTheProgram(outputs[k], share, kMaxProgramChainTerms, &single[k]);
-        if (!made) break;
+    Outcome made = Outcome::DoneOrShort(single != nullptr);
+    for (int32_t k = 0; k < outputCount && made.IsDone(); ++k) {
+        made = MinimiseJointly(&outputs[k], 1, share, &single[k]);
+        if (!made.IsDone()) made = MinimiseAsTheProgram(outputs[k], share, kMaxProgramChainTerms, &single[k]);
+        if (!made.IsDone()) break;
         total += single[k].ProductCount();
         if (single[k].LowerBound() > bound) bound = single[k].LowerBound();
     }
-    if (!made || total > INT32_MAX || !cover->Reset(inputs, outputCount, static_cast<int32_t>(total))) {
+    // More products than a cover numbers could not be held either.
+    if (made.IsDone() && (total > INT32_MAX || !cover->Reset(inputs, outputCount, static_cast<int32_t>(total))))
+        made = Outcome::Short();
+    if (!made.IsDone()) {
         cover->Reset(0, 0, 0);
-        return 0;
+        return made;
     }
     for (int32_t k = 0; k < outputCount; ++k) {
         for (int32_t i = 0; i < single[k].ProductCount(); ++i) {
@@ -35,5 +40,5 @@ int JoinSingleOutputCovers(const BoolFunction* outputs, int32_t outputCount, int
         }
     }
     cover->SetLowerBound(bound);
-    return 1;
+    return Outcome::Done();
 }

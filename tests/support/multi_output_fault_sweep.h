@@ -12,18 +12,19 @@
 #include "tests/support/test_allocator.h"
 
 // The signature of MinimiseOutputs and of its fallback.
-using MinimiseFunction = int (*)(const BoolFunction*, int32_t, int64_t, MultiOutputCover*);
+using MinimiseFunction = tarvolin::Outcome (*)(const BoolFunction*, int32_t, int64_t, MultiOutputCover*);
 
 // Runs minimise on the outputs with the nth nothrow allocation failing (and,
 // with onward, every later one), for n = 1, 2, ... until a run sees no
-// failure, and expects of every run a valid cover (or 0 with none) and no
-// storage left behind, and of the last a cover. For GoogleTest tests only.
+// failure, and expects of every run a valid cover, or a shortage (never a
+// limit) with none, and no storage left behind, and of the last a cover.
+// For GoogleTest tests only.
 inline void SweepFailedAllocations(const BoolFunction* outputs, int32_t count, MinimiseFunction minimise, bool onward,
                                    const std::string& what) {
     int covers = 0;
     for (long nth = 1;; ++nth) {
         long live = test_alloc::Live();
-        int result = 0;
+        tarvolin::Outcome result = tarvolin::Outcome::Short();
         bool fired = false;
         {
             MultiOutputCover cover;
@@ -32,17 +33,18 @@ inline void SweepFailedAllocations(const BoolFunction* outputs, int32_t count, M
                 result = minimise(outputs, count, kMultiOutputWorkBudget, &cover);
                 fired = test_alloc::Fired();
             }
-            if (result == 1) {
+            if (result.IsDone()) {
                 EXPECT_EQ(CoverMismatch(outputs, count, cover), "") << what << ", allocation " << nth;
                 EXPECT_LE(cover.LowerBound(), cover.ProductCount()) << what << ", allocation " << nth;
                 ++covers;
             } else {
+                EXPECT_TRUE(result.IsShort()) << what << ", allocation " << nth;
                 EXPECT_EQ(cover.ProductCount(), 0) << what << ", allocation " << nth;
             }
         }
         EXPECT_EQ(test_alloc::Live(), live) << what << ", allocation " << nth << " leaves storage behind";
         if (!fired) {
-            EXPECT_EQ(result, 1) << what;
+            EXPECT_TRUE(result.IsDone()) << what;
             break;
         }
         ASSERT_LT(nth, 100000) << what;
