@@ -77,5 +77,11 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
                     CauseOf(minimised));
     functions.reset();  // their storage is better spent on the text
     std::string text = FormatMinimisedPla(cover, pla, only);
-    return WriteOutput(text);
+    if (WriteOutput(text) != 0) return 1;
+    // The PLA is valid, so the status stays 0; the line says why it may be
+    // worse than the same run given more storage.
+    if (TellsOfShortage(cover))
+        std::fprintf(stderr, "tarvolin-pla: %s: memory ran short: the cover may have more products than the fewest\n",
+                     path.c_str());
+    return 0;
 }

@@ -24,6 +24,7 @@ std::string FormatMinimisedPla(const MultiOutputCover& cover, const PlaFile& sou
     int32_t products = cover.ProductCount();
     std::string text = "# " + std::to_string(products) + (products == 1 ? " product, " : " products, ");
     text += cover.Proven() ? std::string("the fewest") : "at least " + std::to_string(cover.LowerBound());
+    if (TellsOfShortage(cover)) text += "; memory ran short";
     text += "\n.i " + std::to_string(cover.InputCount()) + "\n.o " + std::to_string(cover.OutputCount()) + "\n";
     // Names are carried over only where they name every input or output:
     // of a line with too few or too many, no name is surely whose.
@@ -40,3 +41,5 @@ std::string FormatMinimisedPla(const MultiOutputCover& cover, const PlaFile& sou
     text += ".e\n";
     return text;
 }
+
+bool TellsOfShortage(const MultiOutputCover& cover) { return cover.WeakenedBy().IsShort() && !cover.Proven(); }

@@ -11,7 +11,9 @@
 // it:
 //
 //   # N products, the fewest          (or: # N products, at least M;
-//                                      # 1 product, ... for one)
+//                                      # 1 product, ... for one; and
+//                                      "; memory ran short" after the
+//                                      bound when TellsOfShortage says so)
 //   .i INPUTS
 //   .o OUTPUTS
 //   .ilb ...                          (when the source names all its inputs)
@@ -30,5 +32,12 @@
 // cover's outputs are the source's outputs, or its output `only` alone
 // (only >= 0), whose .ob name is the one carried over. Returns the text.
 std::string FormatMinimisedPla(const MultiOutputCover& cover, const PlaFile& source, int32_t only);
+
+// Whether the cover may have more products than the fewest because storage
+// ran short: a shortage (not a limit) made the engine take a weaker way
+// (see MultiOutputCover::WeakenedBy), and the cover is not proven the
+// fewest. A proven cover is the fewest however it was found, and says only
+// that.
+bool TellsOfShortage(const MultiOutputCover& cover);
 
 #endif

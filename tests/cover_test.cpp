@@ -562,7 +562,8 @@ TEST(CoverSearchByGroups, SameAnswerAsTheWholeSearch) {
 }
 
 // Where the groups cannot be had, the whole problem is searched as without
-// a budget per group: the same answer, its work included.
+// a budget per group: the same answer, its work included, and no shortage
+// said.
 TEST(CoverSearchByGroups, WithoutGroupsTheWholeIsSearched) {
     std::mt19937 rng(17);
     DealtGroups dealt(rng);
@@ -582,6 +583,7 @@ TEST(CoverSearchByGroups, WithoutGroupsTheWholeIsSearched) {
         ASSERT_EQ(SelectMinimumCover(c.problem, c.budget, ByGroups(CoverSearchOptions(), true), &grouped), 1)
             << c.what;
         EXPECT_EQ(Described(grouped, c.problem.rowCount), Described(whole, c.problem.rowCount)) << c.what;
+        EXPECT_FALSE(grouped.wholeForShortage) << c.what;
     }
     // With the whole budget the groups are had: the same cover, by other work.
     CoverProblem p = MakeProblem(DealtGroups::kColumns, dealt.rows);
@@ -594,8 +596,8 @@ TEST(CoverSearchByGroups, WithoutGroupsTheWholeIsSearched) {
 
 // Every allocation of a search by groups fails in turn: a failure among the
 // groups' storage leaves the whole to be searched, to the whole search's
-// answer; failures from then on end in 0 with no flags. Nothing stays
-// allocated.
+// answer, which says so (wholeForShortage); failures from then on end in 0
+// with no flags. Nothing stays allocated.
 TEST(CoverSearchByGroups, EveryFailedAllocationEndsInTheWholeSearchOrNone) {
     std::mt19937 rng(17);
     DealtGroups dealt(rng);
@@ -620,12 +622,14 @@ TEST(CoverSearchByGroups, EveryFailedAllocationEndsInTheWholeSearchOrNone) {
                 }
                 if (!fired) {
                     EXPECT_EQ(Described(answer, p.rowCount), Described(grouped, p.rowCount)) << what;
+                    EXPECT_FALSE(answer.wholeForShortage) << what;
                 } else if (onward) {
                     EXPECT_EQ(result, 0) << what;
                     EXPECT_EQ(answer.chosen, nullptr) << what;
                 } else {
                     EXPECT_EQ(result, 1) << what;
                     EXPECT_EQ(Described(answer, p.rowCount), Described(whole, p.rowCount)) << what;
+                    EXPECT_TRUE(answer.wholeForShortage) << what;
                 }
             }
             EXPECT_EQ(test_alloc::Live(), live) << what;

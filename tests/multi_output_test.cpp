@@ -303,9 +303,15 @@ TEST(PairCoverProblem, MergedColumnsGiveTheSameCover) {
         std::vector<int32_t> chosen;
         for (int32_t r = 0; r < merged.problem.rowCount; ++r)
             if (a.chosen[r]) chosen.push_back(merged.PrimeOf(r));
-        EXPECT_TRUE(CoversEveryPair(sets, primes, chosen.data(), static_cast<int32_t>(chosen.size())));
+        bool everyPair = false;
+        ASSERT_TRUE(CheckEveryPairCovered(sets, primes, chosen.data(), static_cast<int32_t>(chosen.size()), &everyPair)
+                        .IsDone());
+        EXPECT_TRUE(everyPair);
         if (!chosen.empty()) {
-            EXPECT_FALSE(CoversEveryPair(sets, primes, chosen.data() + 1, static_cast<int32_t>(chosen.size()) - 1));
+            ASSERT_TRUE(CheckEveryPairCovered(sets, primes, chosen.data() + 1, static_cast<int32_t>(chosen.size()) - 1,
+                                              &everyPair)
+                            .IsDone());
+            EXPECT_FALSE(everyPair);
         }
     }
 }

@@ -232,6 +232,10 @@ TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
     EXPECT_EQ(full.err, "tarvolin-pla: standard output could not be written\n");
 }
 
+// The line that goes with a status line ending in "; memory ran short".
+const std::string kRanShort =
+    "tarvolin-pla: t.pla: memory ran short: the cover may have more products than the fewest\n";
+
 // A 30-input file needs a gigabit for each set of states, a 16-input one
 // of many cubes storage for every cube, a file of many names a long list:
 // at each limit the companion ends with the whole result or one line and
@@ -273,10 +277,10 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
             ASSERT_TRUE(got.status == 0 || got.status == 1) << what << ": " << got.status << " " << got.err;
             if (got.status == 0) {
                 ++outcomes[0];
-                EXPECT_EQ(got.err, "") << what;
-                if (minimised) {
-                    EXPECT_EQ(CheckMinimisedPla(c.pla, got.out, c.output, false).fault, "") << what;
-                }
+                MinimisedPlaCheck check;
+                if (minimised) check = CheckMinimisedPla(c.pla, got.out, c.output, false);
+                EXPECT_EQ(check.fault, "") << what;
+                EXPECT_EQ(got.err, check.memoryRanShort ? kRanShort : "") << what;
                 continue;
             }
             ++outcomes[1];
@@ -294,6 +298,39 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
     }
     EXPECT_GT(outcomes[0], 0);
     EXPECT_GT(outcomes[1], 0);
+}
+
+// Under a tight limit the whole-file engine takes weaker ways: for test2,
+// up to some 32 MB here, the union of the outputs' own covers (2,310
+// products), and up to some 40 MB the whole problem searched rather than
+// its groups (902 where the groups find 896). A status line other than the
+// one with storage enough says "; memory ran short", with one line on
+// standard error, the status staying 0 for a PLA that is valid; at these
+// limits the note is met.
+TEST(PlaMinimise, ACoverWeakenedByAShortageSaysSo) {
+#ifdef TARVOLIN_SANITIZED
+    GTEST_SKIP() << "the address checker needs far more address space than these limits";
+#endif
+    std::string test2 = ReadFileText(SharedPlaDirectory() + "/test2.pla");
+    if (test2.empty()) GTEST_SKIP() << "no benchmark PLAs beside the project";
+    CompanionRun whole = RunCompanion(test2, "--minimise t.pla");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    std::string wholeLine = whole.out.substr(0, whole.out.find('\n'));
+    int told = 0;
+    for (int megabytes : {20, 37}) {
+        std::string what = "test2 at " + std::to_string(megabytes) + " MB";
+        CompanionRun got = RunCompanion(test2, "--minimise t.pla", "ulimit -v " + std::to_string(megabytes * 1024) + ";");
+        ASSERT_EQ(got.status, 0) << what << ": " << got.err;
+        MinimisedPlaCheck check = CheckMinimisedPla(test2, got.out, -1, false);
+        EXPECT_EQ(check.fault, "") << what;
+        std::string line = got.out.substr(0, got.out.find('\n'));
+        if (line != wholeLine) {
+            EXPECT_TRUE(check.memoryRanShort) << what << ": " << line;
+        }
+        EXPECT_EQ(got.err, check.memoryRanShort ? kRanShort : "") << what;
+        told += check.memoryRanShort;
+    }
+    EXPECT_GT(told, 0);
 }
 
 }  // namespace

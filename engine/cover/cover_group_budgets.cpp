@@ -36,8 +36,14 @@ public:
     }
     // As SearchGroupsWithBudgets.
     bool Run(CoverAnswer* answer);
+    bool ShortOfStorage() const { return shortOfStorage_; }
 
 private:
+    // Marks a step that failed for want of storage; false.
+    bool Short() {
+        shortOfStorage_ = true;
+        return false;
+    }
     // Steps of Run, each false when it cannot go on: the reductions of the
     // whole (which may not finish within their share), the split, and the
     // rounds.
@@ -57,6 +63,7 @@ private:
     CoverSearchOptions groupOptions_;  // each group's search: one budget for it all
     int64_t budget_;                   // steps for the groups' searches
     int64_t spent_ = 0;                // the steps they spent
+    bool shortOfStorage_ = false;      // a step failed for want of storage
     WorkMeter meter_;                  // the reductions', limited to their share
     CoverMatrix m_;
     CoverReductions reductions_;
@@ -73,7 +80,7 @@ private:
 };
 
 bool GroupBudgets::Reduce() {
-    if (!m_.Build(problem_, &meter_) || !reductions_.Make()) return false;
+    if (!m_.Build(problem_, &meter_) || !reductions_.Make()) return Short();
     for (int32_t c = 0; c < m_.ColumnCount(); ++c)
         if (m_.ColumnDegree(c) == 0) return false;
     return reductions_.Reduce(CoverReductions::TieRule::kKeepLowestNumbers) && !meter_.Stopped();
@@ -89,13 +96,13 @@ bool GroupBudgets::Split() {
         t.Add(&groupOfRow_, rows);
         t.Add(&partRows_, rows);
     });
-    if (!allocated) return false;
+    if (!allocated) return Short();
     groups_ = m_.SplitIntoGroups(groupOfColumn_.get(), groupOfRow_.get(), queue_.get());
     if (!AllocateArrays([&](ArrayTable& t) {
             t.Add(&results_, groups_);
             t.Add(&order_, groups_);
         }))
-        return false;
+        return Short();
     for (int32_t c = 0; c < columns; ++c) {
         int32_t g = groupOfColumn_[c];
         if (g >= 0 && results_[g].firstColumn < 0) results_[g].firstColumn = c;
@@ -115,7 +122,7 @@ bool GroupBudgets::MakeGroupProblem(int32_t group, CoverProblem* part) {
         partRows_[rows++] = r;
         entries += m_.RowDegree(r);
     }
-    if (!part->Allocate(rows, columns, entries)) return false;
+    if (!part->Allocate(rows, columns, entries)) return Short();
     int32_t at = 0;
     for (int32_t i = 0; i < rows; ++i) {
         for (int32_t c : m_.ColumnsOf(partRows_[i]))
@@ -130,7 +137,7 @@ bool GroupBudgets::SolveGroup(int32_t group, int64_t budget, uint8_t* chosen) {
     CoverAnswer part;
     if (!MakeGroupProblem(group, &problem)) return false;
     CoverSearch search(problem, budget, groupOptions_);
-    if (!search.Run(&part)) return false;
+    if (!search.Run(&part)) return Short();
     spent_ += part.work;
     GroupResult& result = results_[group];
     bool first = result.size < 0;
@@ -164,7 +171,7 @@ bool GroupBudgets::Run(CoverAnswer* answer) {
     int64_t reductionSteps = meter_.Spent();
     if (!Split()) return false;
     std::unique_ptr<uint8_t[]> chosen = NewArray<uint8_t>(m_.RowCount());
-    if (!chosen) return false;
+    if (!chosen) return Short();
     // Round 1 for every group, round 2 for those it left unproven. A single
     // group gets the whole budget at once: it is searched reduced all the
     // same, so that its search need not repeat the reductions on the whole.
@@ -189,7 +196,9 @@ bool GroupBudgets::Run(CoverAnswer* answer) {
 }  // namespace
 
 bool SearchGroupsWithBudgets(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
-                             CoverAnswer* answer) {
+                             CoverAnswer* answer, bool* shortOfStorage) {
     GroupBudgets search(problem, workBudget, options);
-    return search.Run(answer);
+    bool searched = search.Run(answer);
+    *shortOfStorage = !searched && search.ShortOfStorage();
+    return searched;
 }

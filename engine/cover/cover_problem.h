@@ -26,6 +26,10 @@ struct CoverAnswer {
     bool cutShort = false;              // the work limit stopped the search first
     int32_t lowerBound = 0;             // no cover has fewer rows (size itself when proven)
     int64_t work = 0;                   // the steps the search spent
+    // A budget per group was asked for, but the groups' storage ran short
+    // and the whole problem was searched at once: the same cover when the
+    // search ends within its budget, maybe another when it is cut short.
+    bool wholeForShortage = false;
 };
 
 #endif

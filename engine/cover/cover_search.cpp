@@ -12,7 +12,13 @@ int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, CoverAns
 
 int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
                        CoverAnswer* answer) {
-    if (options.budgetPerGroup && SearchGroupsWithBudgets(problem, workBudget, options, answer)) return 1;
+    bool groupsShort = false;
+    if (options.budgetPerGroup && SearchGroupsWithBudgets(problem, workBudget, options, answer, &groupsShort)) {
+        answer->wholeForShortage = false;
+        return 1;
+    }
     CoverSearch search(problem, workBudget, options);
-    return search.Run(answer) ? 1 : 0;
+    if (!search.Run(answer)) return 0;
+    answer->wholeForShortage = groupsShort;
+    return 1;
 }

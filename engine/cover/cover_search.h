@@ -57,7 +57,8 @@ int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, CoverAns
 // the one of the smallest subset number. With a budget per group, each
 // group of columns that share no row is searched with a share of
 // workBudget of its own, and the work in all may pass workBudget (see
-// CoverSearchOptions::budgetPerGroup).
+// CoverSearchOptions::budgetPerGroup); where the groups' storage cannot be
+// had, the whole is searched at once, and answer->wholeForShortage says so.
 int SelectMinimumCover(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
                        CoverAnswer* answer);
 

@@ -168,9 +168,10 @@ private:
 // (CoverSearchOptions::budgetPerGroup, which describes it): fills *answer as
 // SelectMinimumCover does and returns true; or returns false, with *answer
 // as it was, when the reductions need more than their share, a column has
-// no row, or storage is short, for the caller to search the whole problem
-// at once. Its storage is released by then either way.
+// no row, or storage is short (*shortOfStorage then set), for the caller to
+// search the whole problem at once. Its storage is released by then either
+// way.
 bool SearchGroupsWithBudgets(const CoverProblem& problem, int64_t workBudget, const CoverSearchOptions& options,
-                             CoverAnswer* answer);
+                             CoverAnswer* answer, bool* shortOfStorage);
 
 #endif

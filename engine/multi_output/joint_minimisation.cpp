@@ -16,6 +16,11 @@
 //  5. A cover of merged columns checked against every pair (a check of
 //     the merging); should it fail, steps 3 and 4 again without merging,
 //     whose columns are the pairs themselves.
+//
+// For several outputs, a shortage that makes a step take its plainer way
+// (the pairs unmerged, the problem searched whole rather than by groups)
+// is told by the cover (WeakenedBy): those ways give the same cover only
+// when the search ends within its budget.
 #include "engine/multi_output/joint_minimisation.h"
 
 #include <memory>
@@ -38,43 +43,64 @@ Outcome MakePrimes(const OutputSets& sets, PrimeList* primes) {
     return MakePrimesByChain(sets, kMaxChainTerms, primes);
 }
 
-// Steps 3 and 4: the chosen primes by their place in the list (into
-// chosen, room for every prime), their count and the bound proven, and
-// whether the columns were merged (merging was asked for and its storage
-// could be had).
+// What steps 3 and 4 found: the chosen primes by their place in the list
+// (into chosen, room for every prime), their count and the bound proven.
+struct PairCover {
+    int32_t* chosen = nullptr;
+    int32_t count = 0;
+    int32_t lowerBound = 0;
+    bool merged = false;    // the columns were merged, as asked, storage permitting
+    bool weakened = false;  // a shortage took a way that finds this cover only when the search ends
+};
+
+// Steps 3 and 4.
 Outcome SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, int64_t workBudget,
-                   int32_t* chosen, int32_t* count, int32_t* lowerBound, bool* merged) {
+                   PairCover* found) {
     // Merging is for speed: without its storage, the pairs are the columns.
     PairCoverProblem pairs;
     Outcome built = pairs.Build(sets, primes, merge);
-    if (merge && built.IsShort()) {
-        merge = false;
-        built = pairs.Build(sets, primes, false);
-    }
+    found->weakened = merge && built.IsShort();
+    if (found->weakened) built = pairs.Build(sets, primes, false);
     if (!built.IsDone()) return built;
-    *merged = merge;
-    *count = *lowerBound = 0;
+    found->merged = merge && !found->weakened;
+    found->count = found->lowerBound = 0;
     if (pairs.problem.rowCount == 0) return Outcome::Done();
     CoverAnswer answer;
     if (!SelectMinimumCover(pairs.problem, workBudget, WholeFileSearchOptions(sets.OutputCount()), &answer))
         return Outcome::Short();
+    found->weakened = found->weakened || answer.wholeForShortage;
     for (int32_t r = 0; r < pairs.problem.rowCount; ++r)
-        if (answer.chosen[r]) chosen[(*count)++] = pairs.PrimeOf(r);
-    *lowerBound = answer.lowerBound;
+        if (answer.chosen[r]) found->chosen[found->count++] = pairs.PrimeOf(r);
+    found->lowerBound = answer.lowerBound;
     return Outcome::Done();
 }
 
+// Step 5: a cover of merged columns checked against every pair; should it
+// miss one, or the check have no storage (a shortage that leaves the
+// merging unused), the pairs are solved again unmerged.
+Outcome CheckMerging(const OutputSets& sets, const PrimeList& primes, int64_t workBudget, PairCover* found) {
+    if (!found->merged) return Outcome::Done();
+    bool everyPair = false;
+    Outcome checked = CheckEveryPairCovered(sets, primes, found->chosen, found->count, &everyPair);
+    if (everyPair) return Outcome::Done();
+    Outcome solved = SolvePairs(sets, primes, false, workBudget, found);
+    found->weakened = found->weakened || checked.IsShort();
+    return solved;
+}
+
 // The cover of the chosen primes, each serving the outputs it covers a
-// pair of.
-Outcome FillCover(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count,
-                  int32_t lowerBound, MultiOutputCover* cover) {
+// pair of. For several outputs it tells of a shortage that weakened it; one
+// output's covers of either way are the program's search of its primes.
+Outcome FillCover(const OutputSets& sets, const PrimeList& primes, const PairCover& found, MultiOutputCover* cover) {
     std::unique_ptr<uint64_t[]> scratch = NewArray<uint64_t>(sets.Words());
-    if (!scratch || !cover->Reset(sets.InputCount(), sets.OutputCount(), count)) return Outcome::Short();
-    for (int32_t i = 0; i < count; ++i) {
-        cover->Add(primes.Bits(chosen[i]), primes.Mask(chosen[i]));
-        ForEachServedOutput(sets, primes, chosen[i], scratch.get(), [&](int32_t k) { cover->Serve(i, k); });
+    if (!scratch || !cover->Reset(sets.InputCount(), sets.OutputCount(), found.count)) return Outcome::Short();
+    for (int32_t i = 0; i < found.count; ++i) {
+        int32_t prime = found.chosen[i];
+        cover->Add(primes.Bits(prime), primes.Mask(prime));
+        ForEachServedOutput(sets, primes, prime, scratch.get(), [&](int32_t k) { cover->Serve(i, k); });
     }
-    cover->SetLowerBound(lowerBound);
+    cover->SetLowerBound(found.lowerBound);
+    if (found.weakened && sets.OutputCount() > 1) cover->SetWeakenedBy(Outcome::Short());
     return Outcome::Done();
 }
 
@@ -89,12 +115,10 @@ Outcome MinimiseJointly(const BoolFunction* outputs, int32_t outputCount, int64_
     if (!made.IsDone()) return made;
     std::unique_ptr<int32_t[]> chosen = NewArray<int32_t>(primes.Count());
     if (!chosen) return Outcome::Short();
-    int32_t count = 0, lowerBound = 0;
-    bool merged = false;
-    made = SolvePairs(sets, primes, true, workBudget, chosen.get(), &count, &lowerBound, &merged);
-    // Step 5: a check that cannot be made is a check failed.
-    if (made.IsDone() && merged && !CoversEveryPair(sets, primes, chosen.get(), count))
-        made = SolvePairs(sets, primes, false, workBudget, chosen.get(), &count, &lowerBound, &merged);
+    PairCover found;
+    found.chosen = chosen.get();
+    made = SolvePairs(sets, primes, true, workBudget, &found);
+    if (made.IsDone()) made = CheckMerging(sets, primes, workBudget, &found);
     if (!made.IsDone()) return made;
-    return FillCover(sets, primes, chosen.get(), count, lowerBound, cover);
+    return FillCover(sets, primes, found, cover);
 }

@@ -11,6 +11,9 @@ using tarvolin::Outcome;
 Outcome MinimiseOutputs(const BoolFunction* outputs, int32_t outputCount, int64_t workBudget,
                         MultiOutputCover* cover) {
     if (outputCount <= 0) return Outcome::DoneOrShort(cover->Reset(0, 0, 0));
-    if (MinimiseJointly(outputs, outputCount, workBudget, cover).IsDone()) return Outcome::Done();
-    return JoinSingleOutputCovers(outputs, outputCount, workBudget, cover);
+    Outcome joint = MinimiseJointly(outputs, outputCount, workBudget, cover);
+    if (joint.IsDone()) return joint;
+    Outcome joined = JoinSingleOutputCovers(outputs, outputCount, workBudget, cover);
+    if (joined.IsDone() && outputCount > 1) cover->SetWeakenedBy(joint);
+    return joined;
 }

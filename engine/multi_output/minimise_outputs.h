@@ -37,7 +37,8 @@ constexpr int64_t kMultiOutputWorkBudget = INT64_C(2600000000);
 // among the multi-output primes; when those cannot be made (storage, or a
 // limit: kMaxChainTerms, PairCoverProblem::kMaxEntries) and for wider
 // functions, the cover is the union of the single-output covers, with the
-// largest single-output minimum as its bound (JoinSingleOutputCovers).
+// largest single-output minimum as its bound (JoinSingleOutputCovers); a
+// cover of several outputs says what made it weaker (WeakenedBy).
 // Returns Done with *cover filled (its earlier contents replaced), or, when
 // not even the union could be made, its outcome (see
 // JoinSingleOutputCovers: Short, or a chain past kMaxProgramChainTerms);

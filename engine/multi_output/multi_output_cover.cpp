@@ -4,6 +4,7 @@
 
 bool MultiOutputCover::Reset(int32_t inputs, int32_t outputs, int32_t capacity) {
     inputCount_ = outputCount_ = productCount_ = capacity_ = words_ = lowerBound_ = 0;
+    weakenedBy_ = tarvolin::Outcome::Done();
     int32_t words = outputs > 0 ? (outputs + 63) / 64 : 1;
     bits_ = NewArray<uint32_t>(capacity);
     mask_ = NewArray<uint32_t>(capacity);

@@ -160,14 +160,17 @@ Outcome PairCoverProblem::Build(const OutputSets& sets, const PrimeList& primes,
     return Outcome::Done();
 }
 
-bool CoversEveryPair(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count) {
+Outcome CheckEveryPairCovered(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count,
+                              bool* everyPair) {
+    *everyPair = false;
     PairNumbers numbers;
-    if (!numbers.Make(sets)) return false;
+    if (!numbers.Make(sets)) return Outcome::Short();
     std::unique_ptr<uint8_t[]> covered = NewArray<uint8_t>(numbers.Count());
-    if (!covered) return false;
+    if (!covered) return Outcome::Short();
     for (int32_t i = 0; i < count; ++i)
         numbers.ForEachPairOf(sets, primes, chosen[i], [&](int32_t p) { covered[p] = 1; });
-    for (int64_t p = 0; p < numbers.Count(); ++p)
-        if (!covered[p]) return false;
-    return true;
+    int64_t p = 0;
+    while (p < numbers.Count() && covered[p]) ++p;
+    *everyPair = p == numbers.Count();
+    return Outcome::Done();
 }

@@ -28,7 +28,7 @@ public:
     // of a column matter to the search. They are found by two 64-bit hashes
     // of each pair's set of rows; pairs of different rows that hash alike
     // (never seen) would become one column, which a check of the cover
-    // found catches (see CoversEveryPair). Returns Done, or Short when
+    // found catches (see CheckEveryPairCovered). Returns Done, or Short when
     // storage is short, or PastLimit(kCoverEntries, kMaxEntries) when the
     // problem would have more entries (or more than INT32_MAX pairs, each
     // covered by a prime at least); the problem is then empty. Merging
@@ -77,7 +77,9 @@ void ForEachServedOutput(const OutputSets& sets, const PrimeList& primes, int32_
 
 // Whether the chosen primes (count of them, by their place in the list),
 // each serving the outputs ForEachServedOutput gives, cover every pair that
-// must be covered. False too when storage for the check is short.
-bool CoversEveryPair(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen, int32_t count);
+// must be covered: Done with the answer in *everyPair, or Short when
+// storage for the check is short (*everyPair false).
+tarvolin::Outcome CheckEveryPairCovered(const OutputSets& sets, const PrimeList& primes, const int32_t* chosen,
+                                        int32_t count, bool* everyPair);
 
 #endif

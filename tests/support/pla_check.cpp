@@ -10,9 +10,14 @@
 namespace {
 
 // Reads "# N products, the fewest" or "# N products, at least M" ("1
-// product" for one).
+// product" for one), the latter with "; memory ran short" after it or not.
 bool ReadStatusLine(const std::string& written, MinimisedPlaCheck* check) {
     std::string line = written.substr(0, written.find('\n'));
+    const std::string shortage = "; memory ran short";
+    if (line.size() > shortage.size() && line.compare(line.size() - shortage.size(), shortage.size(), shortage) == 0) {
+        line.resize(line.size() - shortage.size());
+        check->memoryRanShort = true;
+    }
     int n = 0, m = 0;
     if (std::sscanf(line.c_str(), "# %d", &n) != 1 || n < 0) return false;
     std::string count = "# " + std::to_string(n) + (n == 1 ? " product, " : " products, ");
@@ -21,7 +26,7 @@ bool ReadStatusLine(const std::string& written, MinimisedPlaCheck* check) {
     if (rest == "the fewest") {
         check->products = check->bound = n;
         check->proven = true;
-        return true;
+        return !check->memoryRanShort;
     }
     if (std::sscanf(rest.c_str(), "at least %d", &m) == 1 && rest == "at least " + std::to_string(m) && m < n) {
         check->products = n;

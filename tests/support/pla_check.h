@@ -7,21 +7,22 @@
 // Checks a PLA written by `tarvolin-pla --minimise` against the PLA it was
 // made from. The written text is read back with the companion's own reader
 // and must hold: the status line first ("# N products, the fewest" or
-// "# N products, at least M", M < N; "1 product" for one), the source's
-// inputs, its outputs (or output `output` alone), the names the source
-// gives them all, .type f, .p N and N products of 0, 1, - inputs and 0, 1
-// outputs, each serving an output. On every (state, output) pair the
-// source cares about, the written products (read straight from their
-// cubes) must give an ON pair and must not give an OFF pair; the
-// companion's own expansion of the written file must agree with the cubes,
-// with no don't-care.
+// "# N products, at least M", M < N, the latter perhaps followed by
+// "; memory ran short"; "1 product" for one), the source's inputs, its
+// outputs (or output `output` alone), the names the source gives them all,
+// .type f, .p N and N products of 0, 1, - inputs and 0, 1 outputs, each
+// serving an output. On every (state, output) pair the source cares about,
+// the written products (read straight from their cubes) must give an ON
+// pair and must not give an OFF pair; the companion's own expansion of the
+// written file must agree with the cubes, with no don't-care.
 //
 // Users link the PLA companion's library (tarvolin_pla) after this one.
 struct MinimisedPlaCheck {
-    std::string fault;     // empty when every check holds, else the first that fails
-    int32_t products = 0;  // N of the status line
-    bool proven = false;   // the status line says "the fewest"
-    int32_t bound = 0;     // M, or N when proven
+    std::string fault;            // empty when every check holds, else the first that fails
+    int32_t products = 0;         // N of the status line
+    bool proven = false;          // the status line says "the fewest"
+    int32_t bound = 0;            // M, or N when proven
+    bool memoryRanShort = false;  // the status line ends in "; memory ran short"
 };
 
 // source is the text of the PLA minimised, written the minimiser's output;
