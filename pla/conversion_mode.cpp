@@ -9,29 +9,29 @@
 #include "pla/storage_shortage.h"
 
 int RunConversionMode(const std::string& path, const std::string* output, bool all, bool complement) {
-    SetShortageName(path.c_str());
     PlaFile pla;
-    PlaError error = ReadPlaFile(path, &pla);
-    int32_t first = 0;
-    if (error.empty() && output != nullptr) error = ChooseOutput(path, pla, *output, &first);
-    int32_t last = all ? pla.outputs - 1 : first;
+    int32_t first = 0, last = 0;
     // One function's storage serves every output, first to check them all,
     // then to write them: once the check is through, nothing is allocated
     // that could stop the writing half-way.
     BoolFunction f;
     ExpansionScratch scratch;
-    for (int32_t k = first; k <= last && error.empty(); ++k)
-        error = ExpandOutput(path, pla, k, complement, &f, &scratch);
-    if (!error.empty()) {
-        std::fprintf(stderr, "tarvolin-pla: %s\n", error.c_str());
-        return 1;
-    }
     {
-        NullOnShortage nullOnShortage;  // the writer falls back to a buffer of its own
-        for (int32_t k = first; k <= last; ++k) {
-            ExpandOutput(path, pla, k, complement, &f, &scratch);
-            WriteAnswerLines(f, k < last, stdout);
+        ShortageLine shortageLine(path.c_str());  // the reader's texts and the message
+        PlaError error = ReadPlaFile(path, &pla);
+        if (error.empty() && output != nullptr) error = ChooseOutput(path, pla, *output, &first);
+        last = all ? pla.outputs - 1 : first;
+        for (int32_t k = first; k <= last && error.empty(); ++k)
+            error = ExpandOutput(path, pla, k, complement, &f, &scratch);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tarvolin-pla: %s\n", error.c_str());
+            return 1;
         }
+    }
+    // The writer falls back to a buffer of its own, with no handler.
+    for (int32_t k = first; k <= last; ++k) {
+        ExpandOutput(path, pla, k, complement, &f, &scratch);
+        WriteAnswerLines(f, k < last, stdout);
     }
     ReleaseFunction(&f);
     return FinishStandardOutput();

@@ -37,7 +37,6 @@ PlaError ExpandOutputs(const std::string& path, const PlaFile& pla, int32_t firs
 
 // The cover of the outputs: output `only` alone (only >= 0) or all of them.
 tarvolin::Outcome Minimise(BoolFunction* functions, int32_t count, int32_t only, MultiOutputCover* cover) {
-    NullOnShortage nullOnShortage;  // the engine reports its own shortages
     if (only >= 0) return MinimiseOneOutput(functions[0], cover);
     return MinimiseOutputs(functions, count, kMultiOutputWorkBudget, cover);
 }
@@ -59,23 +58,26 @@ int WriteOutput(const std::string& text) {
 }  // namespace
 
 int RunMinimiseMode(const std::string& path, const std::string* output, bool complement) {
-    SetShortageName(path.c_str());
     PlaFile pla;
-    PlaError error = ReadPlaFile(path, &pla);
-    int32_t only = -1;
-    if (error.empty() && output != nullptr) error = ChooseOutput(path, pla, *output, &only);
-    int32_t first = only >= 0 ? only : 0, count = only >= 0 ? 1 : pla.outputs;
+    int32_t only = -1, count = 0;
     std::unique_ptr<BoolFunction[]> functions;
-    if (error.empty()) error = ExpandOutputs(path, pla, first, count, complement, &functions);
-    if (!error.empty()) return Fail(error);
-
+    {
+        ShortageLine shortageLine(path.c_str());  // the reader's texts
+        PlaError error = ReadPlaFile(path, &pla);
+        if (error.empty() && output != nullptr) error = ChooseOutput(path, pla, *output, &only);
+        count = only >= 0 ? 1 : pla.outputs;
+        if (error.empty()) error = ExpandOutputs(path, pla, only >= 0 ? only : 0, count, complement, &functions);
+        if (!error.empty()) return Fail(error);
+    }
+    // The engine reports its own shortages, with no handler.
     MultiOutputCover cover;
     tarvolin::Outcome minimised = Minimise(functions.get(), count, only, &cover);
+    functions.reset();  // their storage is better spent on the text
+    ShortageLine shortageLine(path.c_str());  // the writer's texts and the messages
     if (!minimised.IsDone())
         return Fail(path + ": too large to minimise " +
                     (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")) + ": " +
                     CauseOf(minimised));
-    functions.reset();  // their storage is better spent on the text
     std::string text = FormatMinimisedPla(cover, pla, only);
     if (WriteOutput(text) != 0) return 1;
     // The PLA is valid, so the status stays 0; the line says why it may be

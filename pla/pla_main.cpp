@@ -67,13 +67,18 @@ bool IsDigits(const std::string& text) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    InstallShortageLine();
-    StartStandardOutput();
+// What the command line asks for.
+struct Command {
     std::string path, output;
-    bool hasPath = false, hasOutput = false, all = false, complement = false, minimise = false;
+    bool hasOutput = false, all = false, complement = false, minimise = false;
+};
+
+// Reads the command line into *command: -1 when a mode is to run, else the
+// exit status, after the help text or a message.
+int ReadCommandLine(int argc, char** argv, Command* command) {
+    std::string& path = command->path;
+    std::string& output = command->output;
+    bool hasPath = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
@@ -85,11 +90,11 @@ int main(int argc, char** argv) {
             return FinishStandardOutput();
         }
         if (std::strcmp(arg, "--all") == 0) {
-            all = true;
+            command->all = true;
         } else if (std::strcmp(arg, "--complement") == 0) {
-            complement = true;
+            command->complement = true;
         } else if (std::strcmp(arg, "--minimise") == 0) {
-            minimise = true;
+            command->minimise = true;
         } else if (arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9') {
             return Fail(std::string("the output '") + arg + "' is negative: outputs are numbered from 0");
         } else if (arg[0] == '-' && arg[1] != '\0') {
@@ -97,18 +102,31 @@ int main(int argc, char** argv) {
         } else if (!hasPath) {
             path = arg;
             hasPath = true;
-        } else if (!hasOutput) {
+        } else if (!command->hasOutput) {
             output = arg;
-            hasOutput = true;
+            command->hasOutput = true;
         } else {
             return Fail("too many arguments (see --help)");
         }
     }
     if (!hasPath || path.empty()) return Fail("no PLA file given (see --help)");
-    if (all && hasOutput) return Fail("give either an OUTPUT or --all, not both");
-    if (all && minimise) return Fail("--minimise takes every output without --all (see --help)");
-    if (hasOutput && !IsDigits(output)) return Fail("the output '" + output + "' is not a number from 0 up");
-    const std::string* chosen = hasOutput ? &output : nullptr;
-    if (minimise) return RunMinimiseMode(path, chosen, complement);
-    return RunConversionMode(path, chosen, all, complement);
+    if (command->all && command->hasOutput) return Fail("give either an OUTPUT or --all, not both");
+    if (command->all && command->minimise) return Fail("--minimise takes every output without --all (see --help)");
+    if (command->hasOutput && !IsDigits(output)) return Fail("the output '" + output + "' is not a number from 0 up");
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    StartStandardOutput();
+    Command command;
+    {
+        ShortageLine shortageLine;  // the command line's texts and messages
+        int status = ReadCommandLine(argc, argv, &command);
+        if (status >= 0) return status;
+    }
+    const std::string* chosen = command.hasOutput ? &command.output : nullptr;
+    if (command.minimise) return RunMinimiseMode(command.path, chosen, command.complement);
+    return RunConversionMode(command.path, chosen, command.all, command.complement);
 }

@@ -6,6 +6,7 @@
 
 namespace {
 
+// The name the line gives while a ShortageLine lives; null for none.
 const char* shortageName = nullptr;
 
 void WriteAll(const char* text) {
@@ -31,6 +32,12 @@ void WriteAll(const char* text) {
 
 }  // namespace
 
-void InstallShortageLine() { std::set_new_handler(EndForShortage); }
+ShortageLine::ShortageLine(const char* name)
+    : keptHandler_(std::set_new_handler(EndForShortage)), keptName_(shortageName) {
+    shortageName = name;
+}
 
-void SetShortageName(const char* name) { shortageName = name; }
+ShortageLine::~ShortageLine() {
+    shortageName = keptName_;
+    std::set_new_handler(keptHandler_);
+}

@@ -12,6 +12,7 @@
 using namespace std::string_literals;
 
 #include "pla/pla_source.h"
+#include "pla/storage_shortage.h"
 #include "tests/support/run_companion.h"
 #include "tests/support/run_program.h"
 
@@ -310,6 +311,29 @@ TEST(PlaCompanion, AgreesWithTheBenchmarkConverter) {
         ASSERT_FALSE(theirs.empty()) << c.file;
         EXPECT_EQ(ours, theirs) << c.file;
     }
+}
+
+// The companion's handler is there only while a ShortageLine lives, lifted
+// within it by a NullOnShortage, and each puts back what it found: the
+// engine, run outside every ShortageLine, meets no handler.
+TEST(PlaCompanion, TheShortageLineHoldsOnlyForItsScope) {
+    ASSERT_EQ(std::get_new_handler(), nullptr);
+    {
+        ShortageLine reading("t.pla");
+        std::new_handler line = std::get_new_handler();
+        EXPECT_NE(line, nullptr);
+        {
+            NullOnShortage nullOnShortage;
+            EXPECT_EQ(std::get_new_handler(), nullptr);
+        }
+        EXPECT_EQ(std::get_new_handler(), line);
+        {
+            ShortageLine nested("u.pla");
+            EXPECT_EQ(std::get_new_handler(), line);
+        }
+        EXPECT_EQ(std::get_new_handler(), line);
+    }
+    EXPECT_EQ(std::get_new_handler(), nullptr);
 }
 
 }  // namespace
