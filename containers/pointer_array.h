@@ -3,22 +3,28 @@
 
 #include <cstdint>
 
+#include "containers/growable_array.h"
+
 // Growable array of record pointers. It owns its slot storage only; the
 // records the slots point to belong to the list built on it. Slots keep
 // the order of appending. Capacity grows by 50 slots at a time.
+//
+// The fields below are read by the lists built on it and written only by
+// its operations; the slots themselves are a GrowableArray of count
+// values, with room for capacity or more.
 class PointerArray {
 public:
     static constexpr int32_t kGrowthStep = 50;
 
-    int32_t capacity = 0;    // slots allocated
+    int32_t capacity = 0;    // slots that may be used without allocating
     int32_t count = 0;       // slots in use, always <= capacity
-    void** items = nullptr;  // owned slot array; null when capacity is 0
+    void** items = nullptr;  // the slot array (owned by slots_); null when capacity is 0
 
 private:
-    // Slots allocated behind items. An enlargement that fits in them
-    // allocates nothing; one that does not allocates at least half as many
-    // again, so appending n pointers copies O(n) slots in all.
-    int32_t reserved_ = 0;
+    // The slots, count of them in use. An enlargement that fits in their
+    // room allocates nothing; one that does not takes at least half as
+    // many again, so appending n pointers copies O(n) slots in all.
+    GrowableArray<void*> slots_;
 
 public:
 
