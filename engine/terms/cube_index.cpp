@@ -21,7 +21,6 @@
 #include <new>
 #include <utility>
 
-#include "containers/new_array.h"
 
 bool CubeIndex::KeyOf(const Implicant* t, uint64_t* key) {
     int32_t n = t->bits.bitCount;
@@ -47,11 +46,10 @@ bool CubeIndex::UseSlots(int64_t slots) {
 }
 
 void CubeIndex::Clear() {
-    keys_.reset();
+    keys_.Release();
     slotData_.reset();
     shapeTable_.reset();
     shapeRank_.reset();
-    keyCapacity_ = count_ = 0;
     slots_ = slotCapacity_ = 0;
     positionBits_ = 0;
     shapeVariables_ = shapeEliminated_ = 0;
@@ -120,17 +118,14 @@ bool CubeIndex::Reset(int32_t n, int32_t varCount, int32_t eliminated) {
     // (kKeptStorageFactor), is kept: pages already in use cost nothing to
     // fill again. What is too small or too large, or of the other layout,
     // is freed before anything new is allocated.
-    count_ = 0;
+    keys_.Clear();
     int32_t keys = n > 0 ? n : 1;
-    if (keyCapacity_ < keys || keyCapacity_ > kKeptStorageFactor * keys) {
-        keys_.reset();
-        keyCapacity_ = 0;
-        keys_ = NewArray<uint64_t>(keys);
-        if (!keys_) {
+    if (keys_.Capacity() < keys || keys_.Capacity() > kKeptStorageFactor * keys) {
+        keys_.Release();
+        if (!keys_.Reserve(keys)) {
             Clear();
             return false;
         }
-        keyCapacity_ = keys;
     }
     if (ReuseShapeTable(varCount, eliminated, n)) {
         slotData_.reset();
@@ -182,14 +177,14 @@ bool CubeIndex::ReuseShapeTable(int32_t varCount, int32_t eliminated, int32_t n)
 
 bool CubeIndex::LeaveShape() {
     std::unique_ptr<int32_t[]> table = std::move(shapeTable_);
-    int64_t room = keyCapacity_ > count_ + 1 ? keyCapacity_ : count_ + 1;
+    int64_t room = keys_.Capacity() > keys_.Size() + 1 ? keys_.Capacity() : keys_.Size() + 1;
     if (!AllocateSlots(SlotsFor(room))) {
         shapeTable_ = std::move(table);
         return false;
     }
     shapeRank_.reset();
     shapeCapacity_ = rankCapacity_ = 0;
-    for (int32_t p = 0; p < count_; ++p) Place(p, Hash(keys_[p]));
+    for (int32_t p = 0; p < Count(); ++p) Place(p, Hash(keys_[p]));
     return true;
 }
 
@@ -249,27 +244,24 @@ void CubeIndex::Place(int32_t position, uint64_t hash) {
 }
 
 bool CubeIndex::Add(uint64_t key, uint64_t place) {
-    if (keys_ == nullptr) return false;
-    if (count_ == keyCapacity_) {
-        int64_t capacity = keyCapacity_ + keyCapacity_ / 2 + 16;
+    // Room for the key first, so that a failure below changes nothing; a
+    // set never Reset (or whose Reset failed) has none and takes no cube.
+    if (keys_.Capacity() == 0) return false;
+    int32_t count = Count();
+    if (count == keys_.Capacity()) {
+        int64_t capacity = keys_.Capacity() + keys_.Capacity() / 2 + 16;
         if (capacity > INT32_MAX) capacity = INT32_MAX;
-        if (capacity <= count_) return false;
-        std::unique_ptr<uint64_t[]> keys = NewArray<uint64_t>(capacity);
-        if (!keys) return false;
-        for (int32_t p = 0; p < count_; ++p) keys[p] = keys_[p];
-        keys_ = std::move(keys);
-        keyCapacity_ = static_cast<int32_t>(capacity);
+        if (capacity <= count || !keys_.Reserve(capacity)) return false;
     }
     if (shapeTable_) {
         if (place != kNoEntry) {
-            keys_[count_] = key;
-            shapeTable_[place] = count_++;
-            return true;
+            shapeTable_[place] = count;
+            return keys_.Append(key);  // within its room: always true
         }
         if (!LeaveShape()) return false;
         place = Hash(key);
     }
-    if (2 * (static_cast<int64_t>(count_) + 1) > slots_) {
+    if (2 * (static_cast<int64_t>(count) + 1) > slots_) {
         std::unique_ptr<uint32_t[]> old = std::move(slotData_);
         int64_t oldSlots = slots_, oldCapacity = slotCapacity_;
         int oldPositionBits = positionBits_;
@@ -280,26 +272,12 @@ bool CubeIndex::Add(uint64_t key, uint64_t place) {
             positionBits_ = oldPositionBits;
             return false;
         }
-        for (int32_t p = 0; p < count_; ++p) Place(p, Hash(keys_[p]));
+        for (int32_t p = 0; p < count; ++p) Place(p, Hash(keys_[p]));
     }
-    keys_[count_] = key;
-    Place(count_, place);
-    ++count_;
-    return true;
+    Place(count, place);
+    return keys_.Append(key);  // within its room: always true
 }
 
 void CubeIndex::Swap(CubeIndex& other) {
-    std::swap(keys_, other.keys_);
-    std::swap(keyCapacity_, other.keyCapacity_);
-    std::swap(count_, other.count_);
-    std::swap(slotData_, other.slotData_);
-    std::swap(slots_, other.slots_);
-    std::swap(positionBits_, other.positionBits_);
-    std::swap(shapeTable_, other.shapeTable_);
-    std::swap(shapeRank_, other.shapeRank_);
-    std::swap(shapeVariables_, other.shapeVariables_);
-    std::swap(shapeEliminated_, other.shapeEliminated_);
-    std::swap(slotCapacity_, other.slotCapacity_);
-    std::swap(shapeCapacity_, other.shapeCapacity_);
-    std::swap(rankCapacity_, other.rankCapacity_);
+    std::swap(static_cast<CubeIndexStorage&>(*this), static_cast<CubeIndexStorage&>(other));
 }

@@ -4,8 +4,30 @@
 #include <cstdint>
 #include <memory>
 
+#include "containers/growable_array.h"
 #include "engine/terms/bool_function.h"
 #include "engine/terms/implicant.h"
+
+// What a CubeIndex (below) holds, in one record of its own so that two
+// sets exchange it whole (CubeIndex::Swap); the layouts are described in
+// cube_index.cpp.
+struct CubeIndexStorage {
+    GrowableArray<uint64_t> keys_;          // the cube at each position, Count() of them
+    std::unique_ptr<uint32_t[]> slotData_;  // kFree marks a free slot
+    int64_t slots_ = 0;                     // a power of two; 0 in the shape layout
+    int64_t slotCapacity_ = 0;              // slots allocated, slots_ or more
+    int positionBits_ = 0;                  // bits of a slot that hold the position
+    // The shape table, when there is one (and no slots): the position of
+    // every cube of shapeVariables_ variables with shapeEliminated_ gone,
+    // or -1; shapeRank_ numbers each mask of the shape's size (in ascending
+    // order) and is -1 for masks of other sizes.
+    std::unique_ptr<int32_t[]> shapeTable_;
+    std::unique_ptr<int32_t[]> shapeRank_;
+    int32_t shapeVariables_ = 0;
+    int32_t shapeEliminated_ = 0;
+    int64_t shapeCapacity_ = 0;  // entries allocated, at least the shape's
+    int64_t rankCapacity_ = 0;   // mask numbers allocated, at least 2^shapeVariables_
+};
 
 // A set of cubes (value bits and mask bits, up to 32 variables) that answers
 // the position of a cube: the cubes of one generation's terms, added in list
@@ -15,7 +37,7 @@
 // when its owner says what shape all cubes will have and that table is
 // small enough (see Reset). Its storage is allocated with nothrow new and
 // reported through results.
-class CubeIndex {
+class CubeIndex : private CubeIndexStorage {
 public:
     CubeIndex() = default;
     CubeIndex(const CubeIndex&) = delete;
@@ -43,7 +65,7 @@ public:
     // Empties the set and frees its storage.
     void Clear();
     // The cubes held, at positions 0 .. Count() - 1.
-    int32_t Count() const { return count_; }
+    int32_t Count() const { return static_cast<int32_t>(keys_.Size()); }
     uint64_t KeyAt(int32_t position) const { return keys_[position]; }
     // Where the search for a cube starts, its place: computed once, it
     // serves PrefetchPlace, Find and Add of that cube for as long as the
@@ -134,24 +156,6 @@ private:
         uint32_t tagValues = static_cast<uint32_t>((uint64_t(1) << (32 - positionBits_)) - 1);
         return static_cast<uint32_t>(((hash >> 32) % tagValues) << positionBits_);
     }
-
-    std::unique_ptr<uint64_t[]> keys_;      // the cube at each position
-    int32_t keyCapacity_ = 0;
-    int32_t count_ = 0;
-    std::unique_ptr<uint32_t[]> slotData_;  // kFree marks a free slot
-    int64_t slots_ = 0;                     // a power of two; 0 in the shape layout
-    int64_t slotCapacity_ = 0;              // slots allocated, slots_ or more
-    int positionBits_ = 0;                  // bits of a slot that hold the position
-    // The shape table, when there is one (and no slots): the position of
-    // every cube of shapeVariables_ variables with shapeEliminated_ gone,
-    // or -1; shapeRank_ numbers each mask of the shape's size (in ascending
-    // order) and is -1 for masks of other sizes.
-    std::unique_ptr<int32_t[]> shapeTable_;
-    std::unique_ptr<int32_t[]> shapeRank_;
-    int32_t shapeVariables_ = 0;
-    int32_t shapeEliminated_ = 0;
-    int64_t shapeCapacity_ = 0;  // entries allocated, at least the shape's
-    int64_t rankCapacity_ = 0;   // mask numbers allocated, at least 2^shapeVariables_
 };
 
 static_assert(kMaxVarCount <= CubeIndex::kMaxVariables, "every term of an accepted function fits a cube key");
