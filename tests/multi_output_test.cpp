@@ -316,16 +316,31 @@ TEST(PairCoverProblem, MergedColumnsGiveTheSameCover) {
     }
 }
 
-// The chain stops at its limit on terms, and leaves no primes.
-TEST(MultiOutputPrimes, ChainStopsAtItsLimit) {
+// The chain stops at its limit on terms, or short of storage, and leaves no
+// primes; when it ends all the same (a cube index without its shape table
+// takes the hash table), its primes are those it makes without a failure.
+TEST(MultiOutputPrimes, ChainStopsAtItsLimitOrAShortage) {
     Outputs o(6, {SeededRandomOutputs(3, 6, 0.5, 0.3), SeededRandomOutputs(4, 6, 0.5, 0.3)});
     OutputSets sets;
     ASSERT_TRUE(sets.Build(o.f.get(), o.count).IsDone());
     PrimeList primes;
     ASSERT_TRUE(MakePrimesByChain(sets, kMaxChainTerms, &primes).IsDone());
     EXPECT_GT(primes.Count(), 0);
+    std::vector<Cube> whole = CubesOf(primes);
     EXPECT_EQ(MakePrimesByChain(sets, 40, &primes), tarvolin::Outcome::PastLimit(tarvolin::Limit::kChainTerms, 40));
     EXPECT_EQ(primes.Count(), 0);
+    tarvolin::Outcome made = tarvolin::Outcome::Done();
+    long failures = test_alloc::SweepAllocations(
+        [&] { primes.Reset(1); }, [&] { made = MakePrimesByChain(sets, kMaxChainTerms, &primes); },
+        [&](long nth, bool) {
+            if (made.IsDone()) {
+                EXPECT_EQ(CubesOf(primes), whole) << "allocation " << nth;
+            } else {
+                EXPECT_EQ(made, tarvolin::Outcome::Short()) << "allocation " << nth;
+                EXPECT_EQ(primes.Count(), 0) << "allocation " << nth;
+            }
+        });
+    EXPECT_GT(failures, 10);
 }
 
 // Each step that passes a limit names it, with the value it was set to; a

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "containers/growable_array.h"
 #include "containers/new_array.h"
 #include "engine/terms/cube_index.h"
 
@@ -23,51 +24,38 @@ public:
     // room made for about n; false when storage is short.
     bool Reset(int32_t n, int32_t words, int32_t inputs, int32_t eliminated) {
         words_ = words;
-        if (!index.Reset(n, inputs, eliminated)) return false;
-        return Reserve(n);
+        sets_.Clear();
+        carried_.Clear();
+        return index.Reset(n, inputs, eliminated) && Reserve(n);
     }
     int32_t Count() const { return index.Count(); }
-    const uint64_t* Set(int32_t j) const { return sets_.get() + static_cast<size_t>(j) * words_; }
-    // Adds a cube not yet held with its set; false when storage is short.
+    const uint64_t* Set(int32_t j) const { return sets_.Data() + static_cast<size_t>(j) * words_; }
+    // Adds a cube not yet held with its set; false when storage is short
+    // (the generation is then as it was).
     bool Add(uint64_t key, uint64_t place, const uint64_t* set) {
-        int32_t j = index.Count();
-        if (j == capacity_ && !Reserve(capacity_ + capacity_ / 2 + 64)) return false;
+        int64_t j = carried_.Size();
+        if (j == carried_.Capacity() && !Reserve(j + j / 2 + 64)) return false;
         if (!index.Add(key, place)) return false;
-        output_set::Copy(sets_.get() + static_cast<size_t>(j) * words_, set, words_);
-        carried_[j] = 0;
-        return true;
+        // Within the room made: the appends cannot fail.
+        return sets_.Append(set, words_) && carried_.Append(0);
     }
     void MarkCarried(int32_t j) { carried_[j] = 1; }
     bool Carried(int32_t j) const { return carried_[j] != 0; }
     void Swap(Generation& other) {
         index.Swap(other.index);
-        std::swap(sets_, other.sets_);
-        std::swap(carried_, other.carried_);
-        std::swap(capacity_, other.capacity_);
+        sets_.Swap(other.sets_);
+        carried_.Swap(other.carried_);
         std::swap(words_, other.words_);
     }
 
     CubeIndex index;
 
 private:
-    // Room for n terms' sets and flags, the ones held kept.
-    bool Reserve(int32_t n) {
-        if (n <= capacity_) return true;
-        std::unique_ptr<uint64_t[]> sets = NewArray<uint64_t>(static_cast<int64_t>(n) * words_);
-        std::unique_ptr<uint8_t[]> carried = NewArray<uint8_t>(n);
-        if (!sets || !carried) return false;
-        int32_t count = index.Count();
-        std::copy(sets_.get(), sets_.get() + static_cast<size_t>(count) * words_, sets.get());
-        std::copy(carried_.get(), carried_.get() + count, carried.get());
-        sets_ = std::move(sets);
-        carried_ = std::move(carried);
-        capacity_ = n;
-        return true;
-    }
+    // Room for n terms' sets and flags in all, the ones held kept.
+    bool Reserve(int64_t n) { return sets_.Reserve(n * words_) && carried_.Reserve(n); }
 
-    std::unique_ptr<uint64_t[]> sets_;
-    std::unique_ptr<uint8_t[]> carried_;
-    int32_t capacity_ = 0;
+    GrowableArray<uint64_t> sets_;    // words_ a term, Count() terms
+    GrowableArray<uint8_t> carried_;  // 1 where a merge carries the term's whole set
     int32_t words_ = 1;
 };
 
