@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "containers/growable_array.h"
 #include "containers/new_array.h"
 
 using tarvolin::Limit;
@@ -10,39 +11,28 @@ using tarvolin::Outcome;
 void PrimeList::Reset(int32_t words) {
     if (words < 1) words = 1;
     if (words != words_) {
-        bits_.reset();
-        mask_.reset();
-        sets_.reset();
-        capacity_ = 0;
+        bits_.Release();
+        mask_.Release();
+        sets_.Release();
         words_ = words;
     }
-    count_ = 0;
+    bits_.Clear();
+    mask_.Clear();
+    sets_.Clear();
 }
 
-bool PrimeList::Grow() {
-    int64_t capacity = static_cast<int64_t>(capacity_) + capacity_ / 2 + 64;
-    if (capacity > kMaxPrimes) capacity = kMaxPrimes;
-    std::unique_ptr<uint32_t[]> bits = NewArray<uint32_t>(capacity), mask = NewArray<uint32_t>(capacity);
-    std::unique_ptr<uint64_t[]> sets = NewArray<uint64_t>(capacity * words_);
-    if (!bits || !mask || !sets) return false;
-    std::copy(bits_.get(), bits_.get() + count_, bits.get());
-    std::copy(mask_.get(), mask_.get() + count_, mask.get());
-    std::copy(sets_.get(), sets_.get() + static_cast<size_t>(count_) * words_, sets.get());
-    bits_ = std::move(bits);
-    mask_ = std::move(mask);
-    sets_ = std::move(sets);
-    capacity_ = static_cast<int32_t>(capacity);
-    return true;
+bool PrimeList::Reserve(int64_t n) {
+    return bits_.Reserve(n) && mask_.Reserve(n) && sets_.Reserve(n * words_);
 }
 
 Outcome PrimeList::Append(uint32_t bits, uint32_t mask, const uint64_t* set) {
-    if (count_ == kMaxPrimes) return Outcome::PastLimit(Limit::kPrimes, kMaxPrimes);
-    if (count_ == capacity_ && !Grow()) return Outcome::Short();
-    bits_[count_] = bits;
-    mask_[count_] = mask;
-    std::copy(set, set + words_, sets_.get() + static_cast<size_t>(count_) * words_);
-    ++count_;
-    return Outcome::Done();
+    int64_t count = bits_.Size();
+    if (count == kMaxPrimes) return Outcome::PastLimit(Limit::kPrimes, kMaxPrimes);
+    if (count == bits_.Capacity() && !Reserve(std::min<int64_t>(count + count / 2 + 64, kMaxPrimes)))
+        return Outcome::Short();
+    // Within the room made: the appends cannot fail.
+    bool appended = bits_.Append(bits) && mask_.Append(mask) && sets_.Append(set, words_);
+    return Outcome::DoneOrShort(appended);
 }
 
 uint64_t PrimeList::RowOrderKey(uint32_t bits, uint32_t mask, int32_t inputs) {
@@ -60,25 +50,29 @@ uint64_t PrimeList::RowOrderKey(uint32_t bits, uint32_t mask, int32_t inputs) {
 
 Outcome PrimeList::SortIntoRowOrder(int32_t inputs) {
     if (inputs > kMaxOrderedInputs) return Outcome::PastLimit(Limit::kInputs, kMaxOrderedInputs);
-    std::unique_ptr<uint64_t[]> keys = NewArray<uint64_t>(count_);
-    std::unique_ptr<int32_t[]> order = NewArray<int32_t>(count_);
-    std::unique_ptr<uint32_t[]> bits = NewArray<uint32_t>(capacity_), mask = NewArray<uint32_t>(capacity_);
-    std::unique_ptr<uint64_t[]> sets = NewArray<uint64_t>(static_cast<int64_t>(capacity_) * words_);
-    if (!keys || !order || !bits || !mask || !sets) return Outcome::Short();
-    for (int32_t i = 0; i < count_; ++i) {
+    int32_t count = Count();
+    std::unique_ptr<uint64_t[]> keys = NewArray<uint64_t>(count);
+    std::unique_ptr<int32_t[]> order = NewArray<int32_t>(count);
+    GrowableArray<uint32_t> bits, mask;
+    GrowableArray<uint64_t> sets;
+    if (!keys || !order || !bits.Reserve(bits_.Capacity()) || !mask.Reserve(mask_.Capacity()) ||
+        !sets.Reserve(sets_.Capacity()))
+        return Outcome::Short();
+    for (int32_t i = 0; i < count; ++i) {
         keys[i] = RowOrderKey(bits_[i], mask_[i], inputs);
         order[i] = i;
     }
     // Keys are distinct: every cube is listed once.
-    std::sort(order.get(), order.get() + count_, [&keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
-    for (int32_t i = 0; i < count_; ++i) {
+    std::sort(order.get(), order.get() + count, [&keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+    // Within the room made: the appends cannot fail.
+    bool sorted = true;
+    for (int32_t i = 0; i < count && sorted; ++i) {
         int32_t from = order[i];
-        bits[i] = bits_[from];
-        mask[i] = mask_[from];
-        std::copy(Set(from), Set(from) + words_, sets.get() + static_cast<size_t>(i) * words_);
+        sorted = bits.Append(bits_[from]) && mask.Append(mask_[from]) && sets.Append(Set(from), words_);
     }
-    bits_ = std::move(bits);
-    mask_ = std::move(mask);
-    sets_ = std::move(sets);
+    if (!sorted) return Outcome::Short();
+    bits_.Swap(bits);
+    mask_.Swap(mask);
+    sets_.Swap(sets);
     return Outcome::Done();
 }

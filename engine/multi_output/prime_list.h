@@ -2,7 +2,8 @@
 #define TARVOLIN_ENGINE_MULTI_OUTPUT_PRIME_LIST_H
 
 #include <cstdint>
-#include <memory>
+
+#include "containers/growable_array.h"
 
 #include "tarvolin/outcome.h"
 
@@ -33,11 +34,11 @@ public:
     // is then as it was.
     tarvolin::Outcome Append(uint32_t bits, uint32_t mask, const uint64_t* set);
 
-    int32_t Count() const { return count_; }
+    int32_t Count() const { return static_cast<int32_t>(bits_.Size()); }
     int32_t Words() const { return words_; }
     uint32_t Bits(int32_t i) const { return bits_[i]; }
     uint32_t Mask(int32_t i) const { return mask_[i]; }
-    const uint64_t* Set(int32_t i) const { return sets_.get() + static_cast<size_t>(i) * words_; }
+    const uint64_t* Set(int32_t i) const { return sets_.Data() + static_cast<size_t>(i) * words_; }
 
     // The row order of the covering problem, the order in which the
     // program's generation chain finds the primes of a single output (see
@@ -55,13 +56,13 @@ public:
     static uint64_t RowOrderKey(uint32_t bits, uint32_t mask, int32_t inputs);
 
 private:
-    bool Grow();
+    // Room for n primes in all, the ones held kept; false when storage is
+    // short.
+    bool Reserve(int64_t n);
 
     int32_t words_ = 1;
-    int32_t count_ = 0;
-    int32_t capacity_ = 0;
-    std::unique_ptr<uint32_t[]> bits_, mask_;  // capacity_ each
-    std::unique_ptr<uint64_t[]> sets_;         // capacity_ * words_
+    GrowableArray<uint32_t> bits_, mask_;  // Count() each
+    GrowableArray<uint64_t> sets_;         // Count() * words_
 };
 
 #endif
