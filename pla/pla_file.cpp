@@ -2,41 +2,29 @@
 
 #include <cstring>
 
-#include "containers/new_array.h"
 #include "engine/terms/bool_function.h"
 #include "pla/storage_shortage.h"
 #include "pla/whole_number.h"
 
 void PlaCubes::Reset(int32_t width) {
-    count_ = capacity_ = 0;
     width_ = static_cast<size_t>(width);
-    cubes_.reset();
-    values_.reset();
+    cubes_.Release();
+    values_.Release();
 }
 
 bool PlaCubes::Append(const PlaCube& cube, const char* outputs) {
-    if (count_ == capacity_) {
+    int64_t count = cubes_.Size();
+    if (count == cubes_.Capacity()) {
         // The first cubes get room for 64; then the room doubles, up to
         // the most a file may have.
-        int64_t room = capacity_ == 0 ? 64 : 2 * static_cast<int64_t>(capacity_);
+        int64_t room = count == 0 ? 64 : 2 * count;
         if (room > kMaxPlaCubes) room = kMaxPlaCubes;
-        if (room <= capacity_) return false;
+        if (room <= count) return false;
         NullOnShortage nullOnShortage;
-        std::unique_ptr<PlaCube[]> cubes = NewArray<PlaCube>(room);
-        std::unique_ptr<char[]> values = NewArray<char>(room * static_cast<int64_t>(width_));
-        if (!cubes || !values) return false;
-        if (count_ > 0) {
-            std::memcpy(cubes.get(), cubes_.get(), sizeof(PlaCube) * static_cast<size_t>(count_));
-            std::memcpy(values.get(), values_.get(), width_ * static_cast<size_t>(count_));
-        }
-        cubes_ = std::move(cubes);
-        values_ = std::move(values);
-        capacity_ = static_cast<int32_t>(room);
+        if (!cubes_.Reserve(room) || !values_.Reserve(room * static_cast<int64_t>(width_))) return false;
     }
-    cubes_[count_] = cube;
-    if (width_ > 0) std::memcpy(values_.get() + width_ * static_cast<size_t>(count_), outputs, width_);
-    ++count_;
-    return true;
+    // Within the room made: the appends cannot fail.
+    return cubes_.Append(cube) && values_.Append(outputs, static_cast<int64_t>(width_));
 }
 
 namespace {

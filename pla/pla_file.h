@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "containers/growable_array.h"
 
 // A two-level PLA file as the logic-synthesis field writes it: .i (inputs),
 // .o (outputs), .type (which of the ON, DC and OFF sets the cubes give),
@@ -32,10 +33,10 @@ struct PlaCube {
 // taken with nothrow new that doubles as it fills. Owns its storage.
 class PlaCubes {
 public:
-    int32_t Count() const { return count_; }
+    int32_t Count() const { return static_cast<int32_t>(cubes_.Size()); }
     const PlaCube& Cube(int32_t i) const { return cubes_[i]; }
     // The output part of cube i: one value per output, as written.
-    const char* Outputs(int32_t i) const { return values_.get() + static_cast<size_t>(i) * width_; }
+    const char* Outputs(int32_t i) const { return values_.Data() + static_cast<size_t>(i) * width_; }
 
     // Empties the store for cubes of the given number of output values.
     void Reset(int32_t width);
@@ -44,11 +45,9 @@ public:
     bool Append(const PlaCube& cube, const char* outputs);
 
 private:
-    int32_t count_ = 0;
-    int32_t capacity_ = 0;
-    size_t width_ = 0;                  // output values per cube
-    std::unique_ptr<PlaCube[]> cubes_;  // capacity_ cubes
-    std::unique_ptr<char[]> values_;    // capacity_ * width_ output values
+    size_t width_ = 0;              // output values per cube
+    GrowableArray<PlaCube> cubes_;  // Count() cubes
+    GrowableArray<char> values_;    // Count() * width_ output values
 };
 
 struct PlaFile {
