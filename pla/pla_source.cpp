@@ -6,9 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
-#include "containers/new_array.h"
+#include "containers/growable_array.h"
 #include "pla/function_expansion.h"
 #include "pla/storage_shortage.h"
 
@@ -39,10 +38,11 @@ std::string CannotRead(const std::string& path, int error) {
     return path + ": cannot read the file (" + std::strerror(error) + ")";
 }
 
-// Room for a piece of text, or null when storage is short.
-std::unique_ptr<char[]> Allocate(size_t bytes) {
+// Makes text hold bytes values (zeroed where new), the ones held kept;
+// false when storage is short.
+bool Fit(GrowableArray<char>* text, size_t bytes) {
     NullOnShortage nullOnShortage;
-    return NewArray<char>(static_cast<int64_t>(bytes));
+    return text->Resize(static_cast<int64_t>(bytes));
 }
 
 // Reads from fd into buffer[*filled, room) until it is full or the file
@@ -64,29 +64,27 @@ PlaError Fill(const std::string& path, int fd, char* buffer, size_t room, size_t
 // Reads the text of fd a piece at a time into the reader, up to the end of
 // the file or the reader's .e. Empty on success, else the message.
 PlaError ReadInPieces(const std::string& path, int fd, PlaReader& reader) {
+    GrowableArray<char> buffer;
     size_t room = kPieceBytes, filled = 0;
-    std::unique_ptr<char[]> buffer = Allocate(room);
     for (;;) {
-        if (!buffer) return path + ": not enough memory for " + std::to_string(room) + " bytes of its text";
+        if (static_cast<size_t>(buffer.Size()) < room && !Fit(&buffer, room))
+            return path + ": not enough memory for " + std::to_string(room) + " bytes of its text";
         bool end = false;
-        PlaError error = Fill(path, fd, buffer.get(), room, &filled, &end);
+        PlaError error = Fill(path, fd, buffer.Data(), room, &filled, &end);
         if (!error.empty()) return error;
         size_t used = 0;
-        error = reader.Read(buffer.get(), filled, end, &used);
+        error = reader.Read(buffer.Data(), filled, end, &used);
         if (!error.empty() || end) return error;
-        if (reader.Ended()) return reader.Read(buffer.get(), 0, true, &used);
+        if (reader.Ended()) return reader.Read(buffer.Data(), 0, true, &used);
         if (used > 0) {
-            std::memmove(buffer.get(), buffer.get() + used, filled - used);
+            std::memmove(buffer.Data(), buffer.Data() + used, filled - used);
             filled -= used;
             continue;
         }
         // One line fills the room: refused now if it is bad already, else
         // given twice the room.
-        error = reader.CheckUnfinishedLine(buffer.get(), filled);
+        error = reader.CheckUnfinishedLine(buffer.Data(), filled);
         if (!error.empty()) return error;
-        std::unique_ptr<char[]> larger = Allocate(2 * room);
-        if (larger) std::memcpy(larger.get(), buffer.get(), filled);
-        buffer = std::move(larger);
         room *= 2;
     }
 }
