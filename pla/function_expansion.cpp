@@ -1,5 +1,6 @@
 #include "pla/function_expansion.h"
 
+#include "engine/terms/cube_states.h"
 #include "pla/storage_shortage.h"
 #include "pla/whole_number.h"
 
@@ -17,17 +18,6 @@ Role RoleOf(const std::string& type, char value) {
     if ((value == '0' || value == '3') && r) return kOff;
     if ((value == '-' || value == '2') && d) return kDc;
     return kNone;  // '~', or a set the type does not give
-}
-
-// Calls visit(s) for every state of the cube.
-template <typename Visit>
-void ForEachState(const PlaCube& cube, Visit&& visit) {
-    if (cube.empty) return;
-    uint32_t sub = 0;
-    do {
-        visit(cube.ones | sub);
-        sub = (sub - cube.dashes) & cube.dashes;
-    } while (sub != 0);
 }
 
 // The line of the cube that made state s of output k both ON and OFF: the
@@ -62,7 +52,9 @@ void GatherStates(const PlaFile& pla, int32_t k, ExpansionScratch& sets) {
         Role role = RoleOf(pla.type, pla.cubes.Outputs(i)[k]);
         if (role == kNone) continue;
         BitArray& set = role == kOn ? sets.on : role == kDc ? sets.dc : sets.off;
-        ForEachState(pla.cubes.Cube(i), [&set](uint32_t s) { set.Set(static_cast<int32_t>(s)); });
+        const PlaCube& cube = pla.cubes.Cube(i);
+        if (cube.empty) continue;
+        ForEachStateOf(cube.ones, ~cube.dashes, pla.inputs, [&set](uint32_t s) { set.Set(static_cast<int32_t>(s)); });
     }
 }
 

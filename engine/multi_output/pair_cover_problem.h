@@ -7,6 +7,7 @@
 #include "engine/cover/cover_problem.h"
 #include "engine/multi_output/output_sets.h"
 #include "engine/multi_output/prime_list.h"
+#include "engine/terms/cube_states.h"
 #include "tarvolin/outcome.h"
 
 // The covering problem of a multi-output function's (state, output) pairs:
@@ -46,20 +47,6 @@ private:
     std::unique_ptr<int32_t[]> primeOfRow_;
     int64_t pairCount_ = 0;
 };
-
-// Calls visit(s) for every state of a cube over the given inputs, in
-// ascending order.
-template <typename Visit>
-void ForEachStateOf(uint32_t bits, uint32_t mask, int32_t inputs, Visit&& visit) {
-    uint32_t all = inputs >= 32 ? ~0u : (1u << inputs) - 1u;
-    uint32_t free = ~mask & all;
-    // The subsets of the eliminated inputs, ascending.
-    uint32_t sub = 0;
-    do {
-        visit(bits | sub);
-        sub = (sub - free) & free;
-    } while (sub != 0);
-}
 
 // Calls visit(k) for every output k that prime i of the list serves: the
 // outputs of its set for which its cube holds a cared ON state, each once,

@@ -8,6 +8,7 @@
 
 #include "engine/multi_output/multi_output_cover.h"
 #include "engine/terms/bool_function.h"
+#include "engine/terms/cube_states.h"
 
 // What is wrong with a cover of outputCount functions of the same inputs:
 // the first output and state whose cared value the cover does not give
@@ -22,11 +23,7 @@ inline std::string CoverMismatch(const BoolFunction* outputs, int32_t outputCoun
         std::fill(covered.begin(), covered.end(), 0);
         for (int32_t p = 0; p < cover.ProductCount(); ++p) {
             if (!cover.Serves(p, k)) continue;
-            uint32_t free = ~cover.Mask(p) & (states - 1), sub = 0;
-            do {
-                covered[cover.Bits(p) | sub] = 1;
-                sub = (sub - free) & free;
-            } while (sub != 0);
+            ForEachStateOf(cover.Bits(p), cover.Mask(p), outputs[0].varCount, [&](uint32_t s) { covered[s] = 1; });
         }
         const BoolFunction& f = outputs[k];
         for (uint32_t s = 0; s < states; ++s) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pla/function_expansion.h"
+#include "engine/terms/cube_states.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_file.h"
 
@@ -89,11 +89,7 @@ std::vector<bool> CoveredStates(const PlaFile& out, int32_t k) {
     for (int32_t i = 0; i < out.cubes.Count(); ++i) {
         if (out.cubes.Outputs(i)[k] != '1') continue;
         const PlaCube& cube = out.cubes.Cube(i);
-        uint32_t sub = 0;
-        do {
-            covered[cube.ones | sub] = true;
-            sub = (sub - cube.dashes) & cube.dashes;
-        } while (sub != 0);
+        ForEachStateOf(cube.ones, ~cube.dashes, out.inputs, [&](uint32_t s) { covered[s] = true; });
     }
     return covered;
 }
