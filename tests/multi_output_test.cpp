@@ -254,6 +254,42 @@ TEST(MultiOutputCover, ValidCoversThatServeWhereTheyCover) {
     }
 }
 
+// The union of the single-output covers against its plain reference: each
+// output's cover in turn, a product met before serving one more output, a
+// new one appended.
+TEST(MultiOutputCover, UnionJoinsTheOutputsCoversInOrder) {
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 30; ++trial) {
+        int32_t vars = 3 + trial % 4, count = 2 + trial % 6;
+        Outputs o = RandomOutputsOf(rng, vars, count, 0.4, 0.2);
+        std::vector<Cube> cubes;
+        std::vector<std::vector<int32_t>> served;
+        for (int32_t k = 0; k < o.count; ++k) {
+            MultiOutputCover one;
+            ASSERT_TRUE(MinimiseJointly(&o.f[k], 1, kMultiOutputWorkBudget / o.count, &one).IsDone());
+            for (int32_t i = 0; i < one.ProductCount(); ++i) {
+                Cube cube(one.Bits(i), one.Mask(i));
+                size_t p = std::find(cubes.begin(), cubes.end(), cube) - cubes.begin();
+                if (p == cubes.size()) {
+                    cubes.push_back(cube);
+                    served.emplace_back();
+                }
+                served[p].push_back(k);
+            }
+        }
+        MultiOutputCover joined;
+        ASSERT_TRUE(JoinSingleOutputCovers(o.f.get(), o.count, kMultiOutputWorkBudget, &joined).IsDone());
+        ASSERT_EQ(joined.ProductCount(), static_cast<int32_t>(cubes.size())) << "trial " << trial;
+        for (int32_t p = 0; p < joined.ProductCount(); ++p) {
+            EXPECT_EQ(Cube(joined.Bits(p), joined.Mask(p)), cubes[p]) << "trial " << trial << " product " << p;
+            std::vector<int32_t> outputs;
+            for (int32_t k = 0; k < o.count; ++k)
+                if (joined.Serves(p, k)) outputs.push_back(k);
+            EXPECT_EQ(outputs, served[p]) << "trial " << trial << " product " << p;
+        }
+    }
+}
+
 // With one output, the cover is the program's: the same primes in the same
 // order, searched with the same rule.
 TEST(MultiOutputCover, OneOutputGivesTheProgramsCover) {
