@@ -169,8 +169,6 @@ Outcome CheckEveryPairCovered(const OutputSets& sets, const PrimeList& primes, c
     if (!covered) return Outcome::Short();
     for (int32_t i = 0; i < count; ++i)
         numbers.ForEachPairOf(sets, primes, chosen[i], [&](int32_t p) { covered[p] = 1; });
-    int64_t p = 0;
-    while (p < numbers.Count() && covered[p]) ++p;
-    *everyPair = p == numbers.Count();
+    *everyPair = std::all_of(covered.get(), covered.get() + numbers.Count(), [](uint8_t pair) { return pair != 0; });
     return Outcome::Done();
 }
