@@ -7,12 +7,14 @@
 
 #include "containers/new_array.h"
 
-// A growable array of values, its storage from NewArray (nothrow new[]):
-// the one array of the project that grows as it fills. Every operation that
-// may allocate reports a shortage by its result and leaves the array as it
-// was; nothing throws. Elements are value-initialised when the storage is
-// made and moved when it grows; T must be default-constructible, and its
-// moves must not throw.
+// A growable array of values, its storage from NewArrayForOverwrite
+// (nothrow new[]): the one array of the project that grows as it fills.
+// Every operation that may allocate reports a shortage by its result and
+// leaves the array as it was; nothing throws. The room past Size() is
+// storage only, not values (not even zeros, so that room never used costs
+// no memory): a value joins the array appended, or value-initialised by
+// Resize, and values are moved when it grows. T must be
+// default-constructible, and its moves must not throw.
 //
 // Growth: a full array takes room for half as many again (at least
 // kFirstRoom), so appending n values moves O(n) of them in all.
@@ -54,7 +56,7 @@ public:
     // False when storage is short.
     [[nodiscard]] bool Reserve(int64_t n) {
         if (n <= capacity_) return true;
-        std::unique_ptr<T[]> larger = NewArray<T>(n);
+        std::unique_ptr<T[]> larger = NewArrayForOverwrite<T>(n);
         if (!larger) return false;
         for (int64_t i = 0; i < size_; ++i) larger[i] = std::move(data_[i]);
         data_ = std::move(larger);

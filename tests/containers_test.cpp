@@ -184,6 +184,24 @@ TEST(GrowableArray, AppendsGrowAndKeepOrder) {
     EXPECT_EQ(a.Capacity(), 0);
 }
 
+// The room is storage, not values: what Resize adds is value-initialised
+// even where earlier values, or nothing at all, stood in the room.
+TEST(GrowableArray, ResizeGivesZerosWhateverTheRoomHeld) {
+    GrowableArray<int64_t> a;
+    for (int64_t i = 1; i <= 40; ++i) ASSERT_TRUE(a.Append(i));
+    ASSERT_TRUE(a.Resize(2));
+    ASSERT_TRUE(a.Resize(40));
+    ASSERT_TRUE(a.Reserve(4000));
+    ASSERT_TRUE(a.Resize(4000));
+    EXPECT_EQ(a[0], 1);
+    EXPECT_EQ(a[1], 2);
+    for (int64_t i = 2; i < a.Size(); ++i) ASSERT_EQ(a[i], 0) << i;
+    {
+        test_alloc::FailGuard fail(1);
+        EXPECT_EQ(NewArrayForOverwrite<int64_t>(8), nullptr);
+    }
+}
+
 TEST(GrowableArray, ShortageLeavesTheArrayAsItWas) {
     GrowableArray<int64_t> a;
     ASSERT_TRUE(a.Reserve(GrowableArray<int64_t>::kFirstRoom));
