@@ -19,6 +19,9 @@ size_t Outcome::Describe(char* text, size_t room) const {
             break;
         case Limit::kPrimes: length = std::snprintf(text, room, "more than %lld prime implicants", value); break;
         case Limit::kInputs: length = std::snprintf(text, room, "more than %lld inputs", value); break;
+        case Limit::kComplementCubes:
+            length = std::snprintf(text, room, "a complement of more than %lld cubes", value);
+            break;
         case Limit::kNone: length = std::snprintf(text, room, "a limit"); break;
         }
         break;

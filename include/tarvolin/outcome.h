@@ -16,10 +16,11 @@ namespace tarvolin {
 // time; Outcome::LimitValue says what the limit was set to.
 enum class Limit : uint8_t {
     kNone = 0,
-    kChainTerms,    // the terms a tabular chain may hold
-    kCoverEntries,  // the row-column entries of a covering problem
-    kPrimes,        // the prime implicants held at once
-    kInputs,        // the inputs a truth table (2^n states) may have
+    kChainTerms,       // the terms a tabular chain may hold
+    kCoverEntries,     // the row-column entries of a covering problem
+    kPrimes,           // the prime implicants held at once
+    kInputs,           // the inputs a truth table (2^n states) may have
+    kComplementCubes,  // the cubes a complement of a cover may hold
 };
 
 class [[nodiscard]] Outcome {

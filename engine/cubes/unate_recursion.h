@@ -1,0 +1,56 @@
+#ifndef TARVOLIN_ENGINE_CUBES_UNATE_RECURSION_H
+#define TARVOLIN_ENGINE_CUBES_UNATE_RECURSION_H
+
+#include <cstdint>
+
+#include "engine/cubes/cube_cover.h"
+#include "engine/cubes/cube_stack.h"
+#include "tarvolin/outcome.h"
+
+// The operations of the unate recursive paradigm on covers: tautology,
+// containment of a cube in a cover, complement, and the smallest cube that
+// holds what a cover misses of a cube. Each splits its cover on the most
+// binate input (the one with most literals of both polarities, the more
+// even of those, the lowest), recurses on the two cofactors and joins the
+// answers; a cover with no binate input is closed directly: a unate input
+// is cofactored on its one side that matters, a cover that is unate in
+// every input is a tautology only with a cube of every state, and the
+// outputs are not split but narrowed, an output being set aside at a level
+// once a cube of every state serves it there.
+//
+// Every operation works on a union of parts (a cover with one of its cubes
+// left out or none), so that "the cover less this cube, with the
+// don't-cares" needs no copy; it lays its work on the stack (of the parts'
+// shape) and leaves the stack as it found it. Each returns Outcome::Done(),
+// or Short() when the stack could not grow (its results are then
+// undefined); Complement also PastLimit(kComplementCubes, maxCubes).
+
+// A cover taken into a union: its cubes but skip (or all with skip < 0).
+struct CoverPart {
+    const CubeCover* cover = nullptr;
+    int64_t skip = -1;
+};
+
+// Whether the union of the parts holds every (state, output) pair.
+tarvolin::Outcome IsTautology(const CoverPart* parts, int32_t partCount, CubeStack* stack, bool* yes);
+
+// Whether the union of the parts holds every pair of cube c. When it does
+// not and witness is given, *witness (Shape().words words) is set to a
+// non-empty cube inside c of pairs that no part holds.
+tarvolin::Outcome CoversCube(const CoverPart* parts, int32_t partCount, const uint64_t* c, CubeStack* stack, bool* yes,
+                             uint64_t* witness = nullptr);
+
+// The complement of the union of the parts: the pairs no part holds, as a
+// cover of cubes disjoint from every part, put in *result (replaced). More
+// than maxCubes cubes at any level of the recursion is PastLimit with
+// Limit::kComplementCubes and maxCubes, *result empty.
+tarvolin::Outcome Complement(const CoverPart* parts, int32_t partCount, int64_t maxCubes, CubeStack* stack,
+                             CubeCover* result);
+
+// The smallest cube that holds every pair of cube c that no part holds:
+// *found false when the parts hold all of c, else true with the cube in
+// *smallest (Shape().words words).
+tarvolin::Outcome SmallestCubeOfMissed(const CoverPart* parts, int32_t partCount, const uint64_t* c, CubeStack* stack,
+                                       bool* found, uint64_t* smallest);
+
+#endif
