@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cubes/cover_equivalence.h"
 #include "engine/cubes/cube.h"
 #include "engine/cubes/cube_cover.h"
 #include "engine/cubes/cube_stack.h"
@@ -259,6 +260,34 @@ const Operation kOperations[] = {
              return "got " + cube_reference::Text(c.s, x.data()) + ", want " + cube_reference::Text(c.s, want.data());
          return std::string();
      }},
+    {"equivalence",
+     [](Case& c) {
+         // The cover against itself with b added, or with its first cube
+         // taken out and b added, modulo the don't-care a.
+         CubeCover other, dc;
+         other.Reset(c.s);
+         dc.Reset(c.s);
+         for (int64_t i = (c.random() & 1u) != 0 ? 0 : 1; i < c.cover.Count(); ++i)
+             if (!other.Append(c.cover.Cube(i))) return std::string("storage");
+         if (!other.Append(c.b.data()) || !dc.Append(c.a.data())) return std::string("storage");
+         CubeStack stack(c.s);
+         CoverDifference difference;
+         if (!CompareCovers(c.cover, other, dc, &stack, &difference).IsDone()) return std::string("not done");
+         Table ta = CoverTable(c.cover), tb = CoverTable(other), td = CoverTable(dc);
+         uint32_t states = cube_reference::States(c.s);
+         int32_t first = -1;
+         for (size_t j = 0; j < ta.size() && first < 0; ++j)
+             if (td[j] == 0 && ta[j] != tb[j]) first = static_cast<int32_t>(j / states);
+         if (difference.same != (first < 0)) return std::string(difference.same ? "same, but differ" : "differ, but same");
+         if (first < 0) return std::string();
+         if (difference.output != first) return "output " + std::to_string(difference.output);
+         const uint64_t* states_ = difference.states.Cube(0);
+         Table tw = CubeTable(c.s, states_);
+         Table differ = And(difference.inA ? ta : tb, Not(cube_reference::Or(difference.inA ? tb : ta, td)));
+         if (cube::IsEmpty(c.s, states_) || !Inside(tw, differ) || cube::OutputCount(c.s, states_) != 1)
+             return "states " + cube_reference::Text(c.s, states_);
+         return std::string();
+     }},
 };
 
 TEST(Cubes, OperationsAgreeWithTruthTables) {
@@ -273,6 +302,139 @@ TEST(Cubes, OperationsAgreeWithTruthTables) {
             }
         }
     }
+}
+
+// Cubes of 200 inputs and 1,100 outputs (7 input words, 18 output words),
+// their literals and outputs spread over every word: the operations
+// checked by the laws that tie them together, since no truth table holds
+// them.
+struct WideCase {
+    CubeShape s = CubeShape::Make(200, 1100);
+    std::mt19937_64 random;
+
+    explicit WideCase(uint64_t seed) : random(seed) {}
+
+    // A cube of `literals` literals on random inputs and `outputs` random
+    // outputs, the last input and output always among the candidates.
+    std::vector<uint64_t> Cube(int literals, int outputs) {
+        std::vector<uint64_t> c(static_cast<size_t>(s.words), 0);
+        cube::SetUniverse(s, c.data());
+        for (int32_t w = s.inputWords; w < s.words; ++w) c[static_cast<size_t>(w)] = 0;
+        for (int j = 0; j < literals; ++j) {
+            int32_t v = j == 0 ? s.inputs - 1 - static_cast<int32_t>(random() % 3) : static_cast<int32_t>(random() % s.inputs);
+            cube::SetInput(c.data(), v, (random() & 1u) != 0 ? 2u : 1u);
+        }
+        for (int j = 0; j < outputs; ++j)
+            cube::SetOutput(s, c.data(), j == 0 ? s.outputs - 1 - static_cast<int32_t>(random() % 3)
+                                                : static_cast<int32_t>(random() % s.outputs));
+        return c;
+    }
+    CubeCover Cover(int cubes, int literals, int outputs) {
+        CubeCover cover;
+        cover.Reset(s);
+        for (int i = 0; i < cubes; ++i) {
+            std::vector<uint64_t> c = Cube(literals, outputs);
+            EXPECT_TRUE(cover.Append(c.data()));
+        }
+        return cover;
+    }
+};
+
+TEST(Cubes, WideCubesKeepTheLawsOfTheOperations) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        WideCase w(seed);
+        const CubeShape& s = w.s;
+        ASSERT_EQ(s.inputWords, 7);
+        ASSERT_EQ(s.outputWords, 18);
+        CubeCover f = w.Cover(10, 3, 2);
+        CubeStack stack(s);
+        CoverPart part{&f, -1};
+        // The complement: apart from every cube, and with the cover every
+        // pair.
+        CubeCover complement;
+        ASSERT_TRUE(Complement(&part, 1, 1 << 20, &stack, &complement).IsDone()) << "seed " << seed;
+        for (int64_t i = 0; i < complement.Count(); ++i)
+            for (int64_t j = 0; j < f.Count(); ++j)
+                ASSERT_FALSE(cube::Meets(s, complement.Cube(i), f.Cube(j))) << "seed " << seed;
+        CoverPart both[2] = {{&f, -1}, {&complement, -1}};
+        bool yes = false;
+        ASSERT_TRUE(IsTautology(both, 2, &stack, &yes).IsDone());
+        EXPECT_TRUE(yes) << "seed " << seed;
+        ASSERT_TRUE(IsTautology(&part, 1, &stack, &yes).IsDone());
+        EXPECT_FALSE(yes);
+        // Containment: the cover's own cubes, and others with a witness
+        // that the cover misses whole.
+        for (int64_t j = 0; j < f.Count(); ++j) {
+            ASSERT_TRUE(CoversCube(&part, 1, f.Cube(j), &stack, &yes).IsDone());
+            EXPECT_TRUE(yes);
+        }
+        for (int t = 0; t < 8; ++t) {
+            std::vector<uint64_t> x = w.Cube(2, 1), witness(x.size());
+            ASSERT_TRUE(CoversCube(&part, 1, x.data(), &stack, &yes, witness.data()).IsDone());
+            if (yes) continue;
+            EXPECT_TRUE(cube::Contains(s, x.data(), witness.data()));
+            for (int64_t j = 0; j < f.Count(); ++j) EXPECT_FALSE(cube::Meets(s, witness.data(), f.Cube(j)));
+            // What the cover misses of x lies in the smallest cube of it.
+            bool found = false;
+            std::vector<uint64_t> smallest(x.size());
+            ASSERT_TRUE(SmallestCubeOfMissed(&part, 1, x.data(), &stack, &found, smallest.data()).IsDone());
+            ASSERT_TRUE(found);
+            EXPECT_TRUE(cube::Contains(s, x.data(), smallest.data()));
+            EXPECT_TRUE(cube::Contains(s, smallest.data(), witness.data()));
+            CubeCover plus;
+            ASSERT_TRUE(plus.CopyFrom(f) && plus.Append(smallest.data()));
+            CoverPart withSmallest{&plus, -1};
+            ASSERT_TRUE(CoversCube(&withSmallest, 1, x.data(), &stack, &yes).IsDone());
+            EXPECT_TRUE(yes);
+        }
+        // Sharp and consensus of cubes apart in the last input alone.
+        std::vector<uint64_t> a = w.Cube(3, 2), b = a, piece(a.size());
+        cube::SetInput(a.data(), s.inputs - 1, 2u);
+        cube::SetInput(b.data(), s.inputs - 1, 1u);
+        EXPECT_EQ(cube::Distance(s, a.data(), b.data()), 1);
+        ASSERT_TRUE(cube::Consensus(s, piece.data(), a.data(), b.data()));
+        EXPECT_EQ(cube::Input(piece.data(), s.inputs - 1), 3u);
+        std::vector<uint64_t> whole = a;
+        cube::SetInput(whole.data(), s.inputs - 1, 3u);
+        int pieces = 0;
+        cube::Sharp(s, whole.data(), a.data(), piece.data(), [&](const uint64_t* p) {
+            ++pieces;
+            EXPECT_TRUE(cube::Equal(s, p, b.data()));
+        });
+        EXPECT_EQ(pieces, 1);
+        // The cover against itself with a cube twice, modulo nothing.
+        CubeCover twice;
+        ASSERT_TRUE(twice.CopyFrom(f) && twice.Append(f.Cube(0)));
+        CubeCover none;
+        none.Reset(s);
+        CoverDifference difference;
+        ASSERT_TRUE(CompareCovers(f, twice, none, &stack, &difference).IsDone());
+        EXPECT_TRUE(difference.same) << "seed " << seed;
+    }
+}
+
+TEST(Cubes, ComplementPastItsLimit) {
+    // x1 x2 + x3 x4 + ... over 40 inputs: 2^20 cubes in its complement.
+    CubeShape s = CubeShape::Make(40, 1);
+    CubeCover f;
+    f.Reset(s);
+    for (int32_t v = 0; v < 40; v += 2) {
+        uint64_t* c = f.AppendZero();
+        ASSERT_NE(c, nullptr);
+        cube::SetUniverse(s, c);
+        cube::SetInput(c, v, 2u);
+        cube::SetInput(c, v + 1, 2u);
+    }
+    CubeStack stack(s);
+    CoverPart part{&f, -1};
+    CubeCover complement;
+    Outcome outcome = Complement(&part, 1, 1000, &stack, &complement);
+    EXPECT_EQ(outcome, Outcome::PastLimit(tarvolin::Limit::kComplementCubes, 1000));
+    EXPECT_EQ(complement.Count(), 0);
+    EXPECT_EQ(stack.Top(), 0);
+    char text[80];
+    outcome.Describe(text, sizeof text);
+    EXPECT_STREQ(text, "a complement of more than 1000 cubes");
 }
 
 // The random covers are tautologies often enough, and not, for the table

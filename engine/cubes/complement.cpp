@@ -13,7 +13,10 @@
 // its states are missed on both sides); a cube of the v' side that a
 // lifted v cube holds is dropped. Where the cover is unate in v, the
 // cofactor on the side of its literals holds the other, so that every cube
-// of the other side's complement is lifted without a test.
+// of the other side's complement is lifted without a test. A level split
+// on its outputs (unate::ConsiderOutputSplit) joins the two halves' cubes,
+// a cube taking the outputs of the other half's cubes whose states hold
+// its states.
 //
 // A level leaves its answer where its cubes were (they are dead by then),
 // so the stack above a level's cubes holds only the live recursion.
@@ -29,10 +32,16 @@ using tarvolin::Outcome;
 namespace {
 
 // The joins test cubes of one side against those of the other for
-// lifting when there are at most this many pairs: a join of two sides of
-// a thousand cubes each takes about a millisecond; larger ones keep their
-// literals (the cover is as good a complement, only longer).
+// lifting when there are at most this many pairs (a join of two sides of
+// two thousand cubes each takes a few milliseconds); larger ones keep their
+// literals, the cover being as good a complement, only longer. cordic's
+// complement has 1,191 cubes so, 5,287 with a quarter of the pairs.
 constexpr int64_t kMaxJoinPairs = INT64_C(1) << 22;
+// Where the split input is unate, every cube of one side is lifted without
+// a test, and only the dropping of the other side's cubes inside them is
+// tested, up to this many pairs: a complement that grows without bound
+// (o64's, every split unate) meets its limit in a fraction of the time.
+constexpr int64_t kMaxUnateJoinPairs = INT64_C(1) << 16;
 
 class ComplementRecursion {
 public:
@@ -46,6 +55,9 @@ public:
 private:
     // The complement of the level's one cube.
     Outcome DeMorgan(const UnateLevel& level, int64_t* count);
+    // Joins the complements of the two halves of the outputs.
+    Outcome JoinOutputs(const UnateLevel& level, int64_t lowAt, int64_t lows, int64_t highAt, int64_t highs,
+                        int64_t* count);
     // Joins the complements of the two sides.
     Outcome Join(const UnateLevel& level, const UnateChoice& choice, int64_t oneAt, int64_t ones, int64_t zeroAt,
                  int64_t zeros, int64_t* count);
@@ -53,6 +65,7 @@ private:
     CubeStack& stack_;
     const CubeShape& s_;
     int64_t maxCubes_;
+    int64_t made_ = 0;  // cubes the leaves have made so far, all levels together
 };
 
 Outcome ComplementRecursion::DeMorgan(const UnateLevel& level, int64_t* count) {
@@ -84,6 +97,7 @@ Outcome ComplementRecursion::DeMorgan(const UnateLevel& level, int64_t* count) {
     std::memmove(stack_.At(level.at), stack_.At(outAt), sizeof(uint64_t) * static_cast<size_t>(n * s_.words));
     stack_.PopTo(level.at + n * s_.words);
     *count = n;
+    made_ += n;
     return Outcome::Done();
 }
 
@@ -99,7 +113,7 @@ Outcome ComplementRecursion::Join(const UnateLevel& level, const UnateChoice& ch
     // A cover with no literal v' has its v' cofactor inside its v one, so
     // the v side's complement is inside the v' side's: all of it lifts.
     bool liftAllOnes = choice.zeros == 0, liftAllZeros = choice.ones == 0;
-    bool test = ones * zeros <= kMaxJoinPairs;
+    bool test = ones * zeros <= (liftAllOnes || liftAllZeros ? kMaxUnateJoinPairs : kMaxJoinPairs);
     for (int64_t i = 0; i < ones; ++i) {
         const uint64_t* a = stack_.CubeAt(oneAt, i);
         bool lift = liftAllOnes;
@@ -109,7 +123,7 @@ Outcome ComplementRecursion::Join(const UnateLevel& level, const UnateChoice& ch
     for (int64_t j = 0; j < zeros; ++j) {
         const uint64_t* b = stack_.CubeAt(zeroAt, j);
         bool lift = liftAllZeros, drop = false;
-        for (int64_t i = 0; i < ones && !drop && (test || liftAllOnes); ++i) {
+        for (int64_t i = 0; i < ones && !drop && test; ++i) {
             const uint64_t* a = stack_.CubeAt(oneAt, i);
             if (!cube::Contains(s_, a, b)) continue;
             if (liftOne[i] != 0)
@@ -137,6 +151,51 @@ Outcome ComplementRecursion::Join(const UnateLevel& level, const UnateChoice& ch
     return Outcome::Done();
 }
 
+Outcome ComplementRecursion::JoinOutputs(const UnateLevel& level, int64_t lowAt, int64_t lows, int64_t highAt,
+                                         int64_t highs, int64_t* count) {
+    // Each half's cubes serve only its outputs. A cube of one half whose
+    // states lie inside a cube of the other takes that cube's outputs too
+    // (its states are missed there as well); of two cubes of the same
+    // states the second goes.
+    int64_t flagsAt = 0, outAt = 0;
+    if (!stack_.Push((highs + 7) / 8 + 1, &flagsAt) || !stack_.PushCubes(lows + highs, &outAt)) return Outcome::Short();
+    uint8_t* dropHigh = reinterpret_cast<uint8_t*>(stack_.At(flagsAt));
+    std::memset(dropHigh, 0, static_cast<size_t>(highs));
+    int64_t n = 0;
+    for (int64_t i = 0; i < lows; ++i) cube::Copy(s_, stack_.CubeAt(outAt, n++), stack_.CubeAt(lowAt, i));
+    for (int64_t j = 0; j < highs; ++j) cube::Copy(s_, stack_.CubeAt(outAt, lows + j), stack_.CubeAt(highAt, j));
+    if (lows * highs <= kMaxJoinPairs) {
+        for (int64_t i = 0; i < lows; ++i) {
+            uint64_t* a = stack_.CubeAt(outAt, i);
+            const uint64_t* low = stack_.CubeAt(lowAt, i);
+            for (int64_t j = 0; j < highs; ++j) {
+                uint64_t* b = stack_.CubeAt(outAt, lows + j);
+                const uint64_t* high = stack_.CubeAt(highAt, j);
+                uint64_t aOutside = 0, bOutside = 0;
+                for (int32_t w = 0; w < s_.inputWords; ++w) {
+                    aOutside |= low[w] & ~high[w];
+                    bOutside |= high[w] & ~low[w];
+                }
+                if (aOutside == 0)
+                    for (int32_t w = s_.inputWords; w < s_.words; ++w) a[w] |= high[w];
+                if (bOutside == 0)
+                    for (int32_t w = s_.inputWords; w < s_.words; ++w) b[w] |= low[w];
+                if (aOutside == 0 && bOutside == 0) dropHigh[j] = 1;
+            }
+        }
+    }
+    n = lows;
+    for (int64_t j = 0; j < highs; ++j) {
+        if (dropHigh[j] != 0) continue;
+        if (n != lows + j) cube::Copy(s_, stack_.CubeAt(outAt, n), stack_.CubeAt(outAt, lows + j));
+        ++n;
+    }
+    std::memmove(stack_.At(level.at), stack_.At(outAt), sizeof(uint64_t) * static_cast<size_t>(n * s_.words));
+    stack_.PopTo(level.at + n * s_.words);
+    *count = n;
+    return Outcome::Done();
+}
+
 Outcome ComplementRecursion::Level(UnateLevel level, int64_t* count) {
     if (!unate::Narrow(&stack_, &level)) {
         stack_.PopTo(level.at);
@@ -150,19 +209,44 @@ Outcome ComplementRecursion::Level(UnateLevel level, int64_t* count) {
         cube::SetUniverse(s_, out);
         std::memcpy(out + s_.inputWords, stack_.At(level.activeAt), sizeof(uint64_t) * s_.outputWords);
         *count = 1;
+        ++made_;
         return Outcome::Done();
     }
     if (level.count == 1) return DeMorgan(level, count);
+    // The leaves' cubes all go to the complement but for the few a join
+    // drops: past the limit, the complement would be too.
+    if (made_ > maxCubes_) return Outcome::PastLimit(Limit::kComplementCubes, maxCubes_);
+    int32_t unit = -1;
+    int unitValue = 0;
+    if (unate::FindUnitCube(&stack_, level, &unit, &unitValue)) {
+        // A cube of one literal: nothing is missed on its side, and the
+        // other side's complement takes the other literal.
+        UnateLevel other;
+        int64_t n = 0;
+        Outcome outcome = unate::PushCofactor(&stack_, level, unit, 1 - unitValue, &other);
+        if (outcome.IsDone()) outcome = Level(other, &n);
+        if (!outcome.IsDone()) return outcome;
+        for (int64_t i = 0; i < n; ++i) cube::SetInput(stack_.CubeAt(other.at, i), unit, unitValue == 0 ? 2u : 1u);
+        std::memmove(stack_.At(level.at), stack_.At(other.at), sizeof(uint64_t) * static_cast<size_t>(n * s_.words));
+        stack_.PopTo(level.at + n * s_.words);
+        *count = n;
+        return Outcome::Done();
+    }
     UnateChoice choice = unate::Choose(&stack_, level, true);
-    int32_t v = choice.input;
+    unate::ConsiderOutputSplit(&stack_, level, &choice);
     UnateLevel one, zero;
     int64_t ones = 0, zeros = 0;
-    Outcome outcome = unate::PushCofactor(&stack_, level, v, 1, &one);
+    // Side 1 (the input's value 1, or the upper outputs) first.
+    Outcome outcome = unate::PushSide(&stack_, level, choice, 1, &one);
     if (outcome.IsDone()) outcome = Level(one, &ones);
-    if (outcome.IsDone()) outcome = unate::PushCofactor(&stack_, level, v, 0, &zero);
+    if (outcome.IsDone()) outcome = unate::PushSide(&stack_, level, choice, 0, &zero);
     if (outcome.IsDone()) outcome = Level(zero, &zeros);
-    if (outcome.IsDone()) outcome = Join(level, choice, one.at, ones, zero.at, zeros, count);
-    if (outcome.IsDone() && *count > maxCubes_) outcome = Outcome::PastLimit(Limit::kComplementCubes, maxCubes_);
+    if (outcome.IsDone()) {
+        if (choice.outputSplit >= 0)
+            outcome = JoinOutputs(level, zero.at, zeros, one.at, ones, count);
+        else
+            outcome = Join(level, choice, one.at, ones, zero.at, zeros, count);
+    }
     return outcome;
 }
 
@@ -221,6 +305,13 @@ Outcome SmallestCubeRecursion::Level(UnateLevel level, int64_t resultAt, bool* f
         return Outcome::Done();
     }
     UnateChoice choice = unate::Choose(&stack_, level, true);
+    unate::ConsiderOutputSplit(&stack_, level, &choice);
+    int value = 0;
+    if (unate::FindUnitCube(&stack_, level, &choice.input, &value)) {
+        // A cube of one literal first: its side closes at once, and the
+        // literal is not carried down every path below.
+        choice.outputSplit = -1;
+    }
     int32_t v = choice.input;
     int64_t top = stack_.Top(), sideAt = 0;
     if (!stack_.PushCubes(1, &sideAt)) return Outcome::Short();
@@ -229,7 +320,7 @@ Outcome SmallestCubeRecursion::Level(UnateLevel level, int64_t resultAt, bool* f
         int64_t childTop = stack_.Top();
         UnateLevel child;
         bool sideFound = false;
-        Outcome outcome = unate::PushCofactor(&stack_, level, v, value, &child);
+        Outcome outcome = unate::PushSide(&stack_, level, choice, value, &child);
         if (outcome.IsDone()) outcome = Level(child, sideAt, &sideFound);
         stack_.PopTo(childTop);
         if (!outcome.IsDone()) {
@@ -239,7 +330,7 @@ Outcome SmallestCubeRecursion::Level(UnateLevel level, int64_t resultAt, bool* f
         if (!sideFound) continue;
         uint64_t* side = stack_.At(sideAt);
         uint64_t* into = stack_.At(resultAt);
-        cube::SetInput(side, v, value == 0 ? 1u : 2u);
+        if (choice.outputSplit < 0) cube::SetInput(side, v, value == 0 ? 1u : 2u);
         if (any)
             cube::Supercube(s_, into, into, side);
         else

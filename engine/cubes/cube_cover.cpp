@@ -39,9 +39,10 @@ bool RemoveContainedCubes(CubeCover* cover) {
     return true;
 }
 
-int64_t CoverLiterals(const CubeCover& cover) {
-    int64_t literals = 0;
+CoverCost CostOf(const CubeCover& cover) {
+    CoverCost cost;
+    cost.cubes = cover.Count();
     for (int64_t i = 0; i < cover.Count(); ++i)
-        literals += cube::InputLiterals(cover.Shape(), cover.Cube(i)) + cube::OutputCount(cover.Shape(), cover.Cube(i));
-    return literals;
+        cost.literals += cube::InputLiterals(cover.Shape(), cover.Cube(i)) + cube::OutputCount(cover.Shape(), cover.Cube(i));
+    return cost;
 }

@@ -110,8 +110,16 @@ struct CubeFunction {
 // as it was).
 [[nodiscard]] bool RemoveContainedCubes(CubeCover* cover);
 
-// The cubes' literals: each cube's inputs with a literal and its outputs,
-// summed (the cost below the number of cubes).
-int64_t CoverLiterals(const CubeCover& cover);
+// What a cover costs: its cubes, then its literals (each cube's inputs
+// with a literal and its outputs, summed). Less is cheaper.
+struct CoverCost {
+    int64_t cubes = 0;
+    int64_t literals = 0;
+
+    bool operator<(const CoverCost& other) const {
+        return cubes != other.cubes ? cubes < other.cubes : literals < other.literals;
+    }
+};
+CoverCost CostOf(const CubeCover& cover);
 
 #endif

@@ -10,8 +10,9 @@
 //   3. unate inputs: where an input has literals of one polarity only, the
 //      cover is a tautology exactly when its cofactor on the other side is,
 //      and that cofactor is the cubes without the literal: they are kept;
-//   4. split on the most binate input, the smaller cofactor first, and a
-//      no of either is the answer.
+//   4. split on the most binate input, the smaller cofactor first (or on
+//      the outputs, unate::ConsiderOutputSplit), and a no of either is the
+//      answer.
 // A cover unate in every input thus ends in step 1 or 2: it is a tautology
 // only with a cube of every state for each output.
 //
@@ -149,9 +150,10 @@ Outcome Tautology::Level(UnateLevel level, int64_t pathAt, bool* yes) {
     }
     // Only binate inputs have literals now, and some cube has one (else
     // every cube has every input free and step 1 or 2 closed the level).
+    unate::ConsiderOutputSplit(&stack_, level, &choice);
     int32_t v = choice.input;
     int64_t zeroSide = level.count - choice.ones, oneSide = level.count - choice.zeros;
-    int first = zeroSide <= oneSide ? 0 : 1;
+    int first = choice.outputSplit >= 0 || zeroSide <= oneSide ? 0 : 1;
     for (int side = 0; side < 2; ++side) {
         int value = side == 0 ? first : 1 - first;
         // The child's path goes below its level, which may shrink its
@@ -162,13 +164,13 @@ Outcome Tautology::Level(UnateLevel level, int64_t pathAt, bool* yes) {
         if (pathAt >= 0) {
             if (stack_.Push(s_.words, &childPath)) {
                 cube::Copy(s_, stack_.At(childPath), stack_.At(pathAt));
-                cube::SetInput(stack_.At(childPath), v, value == 0 ? 1u : 2u);
+                if (choice.outputSplit < 0) cube::SetInput(stack_.At(childPath), v, value == 0 ? 1u : 2u);
             } else {
                 outcome = Outcome::Short();
             }
         }
         UnateLevel child;
-        if (outcome.IsDone()) outcome = unate::PushCofactor(&stack_, level, v, value, &child);
+        if (outcome.IsDone()) outcome = unate::PushSide(&stack_, level, choice, value, &child);
         if (outcome.IsDone()) outcome = Level(child, childPath, yes);
         stack_.PopTo(top);
         if (!outcome.IsDone()) return outcome;
