@@ -13,6 +13,7 @@
 #include "engine/cubes/cover_equivalence.h"
 #include "engine/cubes/cube.h"
 #include "engine/cubes/cube_cover.h"
+#include "engine/cubes/cube_minimisation.h"
 #include "engine/cubes/cube_stack.h"
 #include "engine/cubes/unate_recursion.h"
 #include "tests/support/cube_reference.h"
@@ -352,7 +353,7 @@ TEST(Cubes, WideCubesKeepTheLawsOfTheOperations) {
         // The complement: apart from every cube, and with the cover every
         // pair.
         CubeCover complement;
-        ASSERT_TRUE(Complement(&part, 1, 1 << 20, &stack, &complement).IsDone()) << "seed " << seed;
+        ASSERT_TRUE(Complement(&part, 1, kMaxComplementCubes, &stack, &complement).IsDone()) << "seed " << seed;
         for (int64_t i = 0; i < complement.Count(); ++i)
             for (int64_t j = 0; j < f.Count(); ++j)
                 ASSERT_FALSE(cube::Meets(s, complement.Cube(i), f.Cube(j))) << "seed " << seed;
@@ -402,14 +403,16 @@ TEST(Cubes, WideCubesKeepTheLawsOfTheOperations) {
             EXPECT_TRUE(cube::Equal(s, p, b.data()));
         });
         EXPECT_EQ(pieces, 1);
-        // The cover against itself with a cube twice, modulo nothing.
-        CubeCover twice;
-        ASSERT_TRUE(twice.CopyFrom(f) && twice.Append(f.Cube(0)));
-        CubeCover none;
-        none.Reset(s);
+        // The minimisation of the cover: the same function.
+        CubeFunction function;
+        function.Reset(s);
+        ASSERT_TRUE(function.on.CopyFrom(f));
+        CubeMinimisation m;
+        ASSERT_TRUE(MinimiseCubes(function, CubeMinimisationOptions(), &m).IsDone());
         CoverDifference difference;
-        ASSERT_TRUE(CompareCovers(f, twice, none, &stack, &difference).IsDone());
+        ASSERT_TRUE(CompareCovers(f, m.cover, function.dc, &stack, &difference).IsDone());
         EXPECT_TRUE(difference.same) << "seed " << seed;
+        EXPECT_LE(m.cover.Count(), f.Count());
     }
 }
 
