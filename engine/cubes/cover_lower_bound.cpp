@@ -1,5 +1,6 @@
 #include "engine/cubes/cover_lower_bound.h"
 
+#include "containers/new_array.h"
 #include "engine/cubes/unate_recursion.h"
 
 using tarvolin::Outcome;
@@ -19,6 +20,49 @@ void LowestPair(const CubeShape& s, uint64_t* c) {
     }
 }
 
+// The OFF cubes of each output: the cubes of output k are
+// cubes[start[k]] .. cubes[start[k + 1] - 1].
+struct OffByOutput {
+    std::unique_ptr<int64_t[]> start, cubes;
+
+    bool Build(const CubeCover& off) {
+        const CubeShape& s = off.Shape();
+        start = NewArray<int64_t>(s.outputs + 1);
+        if (!start) return false;
+        for (int64_t r = 0; r < off.Count(); ++r)
+            for (int32_t k = 0; k < s.outputs; ++k) start[k + 1] += cube::Serves(s, off.Cube(r), k) ? 1 : 0;
+        for (int32_t k = 0; k < s.outputs; ++k) start[k + 1] += start[k];
+        cubes = NewArray<int64_t>(start[s.outputs]);
+        std::unique_ptr<int64_t[]> fill = NewArray<int64_t>(s.outputs);
+        if (!cubes || !fill) return false;
+        for (int64_t r = 0; r < off.Count(); ++r)
+            for (int32_t k = 0; k < s.outputs; ++k)
+                if (cube::Serves(s, off.Cube(r), k)) cubes[start[k] + fill[k]++] = r;
+        return true;
+    }
+    // Whether a cube of output k meets the states of c; *work counts the
+    // cubes tested.
+    bool Meets(const CubeCover& off, int32_t k, const uint64_t* c, int64_t* work) const {
+        const CubeShape& s = off.Shape();
+        for (int64_t j = start[k]; j < start[k + 1]; ++j) {
+            ++*work;
+            const uint64_t* r = off.Cube(cubes[j]);
+            bool meets = true;
+            for (int32_t w = 0; w < s.inputWords && meets; ++w)
+                meets = ((s.ValidBits(w) & cube::kLowBits) & ~cube::NonEmptyPairs(r[w] & c[w])) == 0;
+            if (meets) return true;
+        }
+        return false;
+    }
+};
+
+// The output of a pair (its one output).
+int32_t OutputOf(const CubeShape& s, const uint64_t* pair) {
+    for (int32_t w = s.inputWords; w < s.words; ++w)
+        if (pair[w] != 0) return (w - s.inputWords) * 64 + __builtin_ctzll(pair[w]);
+    return 0;
+}
+
 }  // namespace
 
 Outcome CheapLowerBound(const CubeFunction& function, const CubeCover* off, const CubeCover& cover,
@@ -28,11 +72,12 @@ Outcome CheapLowerBound(const CubeFunction& function, const CubeCover* off, cons
     CubeCover pairs, scratch;
     pairs.Reset(s);
     scratch.Reset(s);
-    uint64_t* pair = scratch.AppendZero();
-    uint64_t* both = scratch.AppendZero();
-    if (pair == nullptr || both == nullptr) return Outcome::Short();
-    pair = scratch.Cube(0);
-    both = scratch.Cube(1);
+    OffByOutput byOutput;
+    if (scratch.AppendZero() == nullptr || scratch.AppendZero() == nullptr ||
+        (off != nullptr && !byOutput.Build(*off)))
+        return Outcome::Short();
+    uint64_t* pair = scratch.Cube(0);
+    uint64_t* both = scratch.Cube(1);
     int64_t work = 0;
     CoverPart function_parts[2] = {{&function.on, -1}, {&function.dc, -1}};
     for (int64_t i = 0; i < cover.Count() && work <= kLowerBoundWork; ++i) {
@@ -42,13 +87,14 @@ Outcome CheapLowerBound(const CubeFunction& function, const CubeCover* off, cons
         if (!outcome.IsDone()) return outcome;
         if (held) continue;
         LowestPair(s, pair);
+        int32_t k = OutputOf(s, pair);
         bool alone = true;
         for (int64_t j = 0; j < pairs.Count() && alone && work <= kLowerBoundWork; ++j) {
             cube::Supercube(s, both, pair, pairs.Cube(j));
             bool meetsOff = false;
             if (off != nullptr) {
-                for (int64_t r = 0; r < off->Count() && !meetsOff; ++r) meetsOff = cube::Meets(s, both, off->Cube(r));
-                work += off->Count();
+                int32_t other = OutputOf(s, pairs.Cube(j));
+                meetsOff = byOutput.Meets(*off, k, both, &work) || (other != k && byOutput.Meets(*off, other, both, &work));
             } else {
                 bool implicant = false;
                 outcome = CoversCube(function_parts, 2, both, stack, &implicant);

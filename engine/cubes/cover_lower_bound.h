@@ -24,8 +24,8 @@
 // against kLowerBoundWork, and the search stops there.
 
 // The work of the bound's search, in OFF cubes tested (or, without the
-// OFF-set, in cubes of the tautology tests that stand for it): about a
-// second at most, on the largest shared files.
+// OFF-set, in cubes of the tautology tests that stand for it): a few tenths
+// of a second at most, on the largest shared files.
 constexpr int64_t kLowerBoundWork = INT64_C(300000000);
 
 // function: the function minimised; off: its OFF-set, or null (pairs are

@@ -24,7 +24,7 @@ bool Consensus(const CubeShape& s, uint64_t* into, const uint64_t* a, const uint
     for (int32_t w = 0; w < s.inputWords && apart < 2; ++w) {
         uint64_t empty = (s.ValidBits(w) & kLowBits) & ~NonEmptyPairs(a[w] & b[w]);
         if (empty == 0) continue;
-        apart += __builtin_popcountll(empty);
+        apart += cube::CountBits(empty);
         apartWord = w;
         apartPair = uint64_t(3) << __builtin_ctzll(empty);
     }
@@ -44,13 +44,13 @@ bool Consensus(const CubeShape& s, uint64_t* into, const uint64_t* a, const uint
 int32_t InputLiterals(const CubeShape& s, const uint64_t* c) {
     int32_t literals = 0;
     for (int32_t w = 0; w < s.inputWords; ++w)
-        literals += __builtin_popcountll((s.ValidBits(w) & kLowBits) & ~FullPairs(c[w]));
+        literals += cube::CountBits((s.ValidBits(w) & kLowBits) & ~FullPairs(c[w]));
     return literals;
 }
 
 int32_t OutputCount(const CubeShape& s, const uint64_t* c) {
     int32_t count = 0;
-    for (int32_t w = s.inputWords; w < s.words; ++w) count += __builtin_popcountll(c[w]);
+    for (int32_t w = s.inputWords; w < s.words; ++w) count += cube::CountBits(c[w]);
     return count;
 }
 

@@ -52,6 +52,16 @@ struct CubeShape {
 
 namespace cube {
 
+// The bits set in a word. Written out rather than left to the compiler's
+// builtin, which without a processor option is a call into the runtime on
+// every use; the distances and counts of the loop's inner steps take it.
+inline int32_t CountBits(uint64_t x) {
+    x = x - ((x >> 1) & UINT64_C(0x5555555555555555));
+    x = (x & UINT64_C(0x3333333333333333)) + ((x >> 2) & UINT64_C(0x3333333333333333));
+    x = (x + (x >> 4)) & UINT64_C(0x0f0f0f0f0f0f0f0f);
+    return static_cast<int32_t>((x * UINT64_C(0x0101010101010101)) >> 56);
+}
+
 // The low bit of every input pair (the "v may be 0" bits).
 constexpr uint64_t kLowBits = UINT64_C(0x5555555555555555);
 
@@ -130,10 +140,23 @@ inline bool Contains(const CubeShape& s, const uint64_t* a, const uint64_t* b) {
 inline int32_t Distance(const CubeShape& s, const uint64_t* a, const uint64_t* b) {
     int32_t d = 0;
     for (int32_t w = 0; w < s.inputWords; ++w)
-        d += __builtin_popcountll((s.ValidBits(w) & kLowBits) & ~NonEmptyPairs(a[w] & b[w]));
+        d += CountBits((s.ValidBits(w) & kLowBits) & ~NonEmptyPairs(a[w] & b[w]));
     uint64_t common = 0;
     for (int32_t w = s.inputWords; w < s.words; ++w) common |= a[w] & b[w];
     return d + (common == 0 ? 1 : 0);
+}
+// Distance(a, b), but 2 for any distance of 2 or more (sooner).
+inline int32_t DistanceUpTo2(const CubeShape& s, const uint64_t* a, const uint64_t* b) {
+    int32_t d = 0;
+    for (int32_t w = 0; w < s.inputWords; ++w) {
+        uint64_t empty = (s.ValidBits(w) & kLowBits) & ~NonEmptyPairs(a[w] & b[w]);
+        if (empty == 0) continue;
+        if ((empty & (empty - 1)) != 0 || d == 1) return 2;
+        d = 1;
+    }
+    uint64_t common = 0;
+    for (int32_t w = s.inputWords; w < s.words; ++w) common |= a[w] & b[w];
+    return common != 0 ? d : d + 1 > 2 ? 2 : d + 1;
 }
 // Whether a and b have a pair in common (Distance 0, sooner).
 inline bool Meets(const CubeShape& s, const uint64_t* a, const uint64_t* b) {

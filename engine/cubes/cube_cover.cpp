@@ -19,7 +19,7 @@ bool RemoveContainedCubes(CubeCover* cover) {
     for (int64_t i = 0; i < count; ++i) {
         const uint64_t* c = cover->Cube(i);
         int32_t n = 0;
-        for (int32_t w = 0; w < s.words; ++w) n += __builtin_popcountll(c[w]);
+        for (int32_t w = 0; w < s.words; ++w) n += cube::CountBits(c[w]);
         bits[i] = n;
         order[i] = i;
     }

@@ -81,7 +81,7 @@ private:
     std::unique_ptr<uint64_t[]> raise_, free_, super_, lowered_;  // a cube's words each
     std::unique_ptr<int64_t[]> rows_;    // the OFF cubes in play
     int64_t rowsInPlay_ = 0;
-    std::unique_ptr<int32_t[]> distance_;  // distance of each row in play to raise_
+    std::unique_ptr<int32_t[]> distance_;  // distance of each row in play to raise_ (2 for 2 or more)
     std::unique_ptr<int32_t[]> bitRows_;   // RaiseRestAgainstRows: rows each input bit would break
     std::unique_ptr<uint8_t[]> rowDone_;   // RaiseRestAgainstRows: rows kept apart by a lowered bit
 };
@@ -134,7 +134,7 @@ void Expander::StartRows() {
     rowsInPlay_ = 0;
     for (int64_t r = 0; r < rowCount_; ++r) {
         rows_[rowsInPlay_] = r;
-        distance_[rowsInPlay_] = cube::Distance(s_, raise_.get(), x_.off->Cube(r));
+        distance_[rowsInPlay_] = cube::DistanceUpTo2(s_, raise_.get(), x_.off->Cube(r));
         ++rowsInPlay_;
     }
     Settle();
@@ -182,7 +182,7 @@ void Expander::Settle() {
 }
 
 void Expander::UpdateDistances() {
-    for (int64_t j = 0; j < rowsInPlay_; ++j) distance_[j] = cube::Distance(s_, raise_.get(), x_.off->Cube(rows_[j]));
+    for (int64_t j = 0; j < rowsInPlay_; ++j) distance_[j] = cube::DistanceUpTo2(s_, raise_.get(), x_.off->Cube(rows_[j]));
 }
 
 bool Expander::ClearOfRows(const uint64_t* c) const {
@@ -289,7 +289,7 @@ int64_t Expander::ChooseCandidate() {
         int64_t taken = 0;
         for (int64_t t = 0; t < candCount_; ++t) taken += cube::Contains(s_, super_.get(), f_.Cube(cand_[t])) ? 1 : 0;
         int64_t bits = 0;
-        for (int32_t w = 0; w < s_.words; ++w) bits += __builtin_popcountll(c[w] & ~raise_[w]);
+        for (int32_t w = 0; w < s_.words; ++w) bits += cube::CountBits(c[w] & ~raise_[w]);
         if (best < 0 || taken > bestTaken || (taken == bestTaken && bits < bestBits)) {
             best = cand_[j];
             bestTaken = taken;

@@ -55,8 +55,9 @@ struct CubeMinimisation {
 // while the cover gets cheaper (fewer products, or as many with fewer
 // literals), a last try that reduces each cube on its own when that stops,
 // and at the end the set-aside primes back in, every output part made as
-// small and every input part as large as they can be. Deterministic: the
-// same function gives the same cover, on every machine.
+// small and every input part as large as they can be; then the same again
+// from that cover while it gets cheaper. Deterministic: the same function
+// gives the same cover, on every machine.
 //
 // The cover holds every ON pair that is not a don't-care and no OFF pair:
 // a product serves the outputs where it holds a pair that no other product

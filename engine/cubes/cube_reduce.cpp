@@ -8,9 +8,11 @@ using tarvolin::Outcome;
 
 namespace {
 
-// The cubes of f by falling weight (the sum over a cube's bits of the
-// cubes sharing each), of equal weights in cover order, into order.
-bool OrderByFallingWeight(const CubeCover& f, int64_t* order) {
+// The cubes of f in the order asked for, into order: by falling weight
+// (the sum over a cube's bits of the cubes sharing each), of equal weights
+// in cover order; or the heaviest first and the others by how few bits
+// they differ in from it.
+bool OrderCubes(const CubeCover& f, ReduceOrder how, int64_t* order) {
     const CubeShape& s = f.Shape();
     int64_t n = f.Count();
     std::unique_ptr<int64_t[]> weight = NewArray<int64_t>(n);
@@ -31,6 +33,17 @@ bool OrderByFallingWeight(const CubeCover& f, int64_t* order) {
     }
     std::sort(order, order + n,
               [&weight](int64_t a, int64_t b) { return weight[a] != weight[b] ? weight[a] > weight[b] : a < b; });
+    if (how == ReduceOrder::kFromHeaviest && n > 1) {
+        const uint64_t* first = f.Cube(order[0]);
+        for (int64_t i = 0; i < n; ++i) {
+            const uint64_t* c = f.Cube(i);
+            int64_t apart = 0;
+            for (int32_t w = 0; w < s.words; ++w) apart += cube::CountBits(c[w] ^ first[w]);
+            weight[i] = apart;
+        }
+        std::sort(order + 1, order + n,
+                  [&weight](int64_t a, int64_t b) { return weight[a] != weight[b] ? weight[a] < weight[b] : a < b; });
+    }
     return true;
 }
 
@@ -42,7 +55,7 @@ Outcome ReduceCover(const HeuristicContext& context, CubeCover* f) {
     std::unique_ptr<int64_t[]> order = NewArray<int64_t>(n);
     std::unique_ptr<uint8_t[]> dropped = NewArray<uint8_t>(n);
     std::unique_ptr<uint64_t[]> smaller = NewArray<uint64_t>(s.words);
-    if (!order || !dropped || !smaller || !OrderByFallingWeight(*f, order.get())) return Outcome::Short();
+    if (!order || !dropped || !smaller || !OrderCubes(*f, context.reduceOrder, order.get())) return Outcome::Short();
     Outcome outcome = Outcome::Done();
     for (int64_t j = 0; j < n && outcome.IsDone(); ++j) {
         int64_t i = order[j];

@@ -9,10 +9,9 @@
 // so that the next expand can raise them elsewhere: each cube in turn is
 // replaced by the smallest cube that holds its pairs that nothing else
 // holds (no other cube of the cover as reduced so far, no don't-care, no
-// set-aside prime); a cube with no such pair is dropped. The cubes are
-// taken by falling weight (cube_expand.h: the cubes that share most of
-// their bits with others first), so that the large, central cubes give up
-// what the others hold.
+// set-aside prime); a cube with no such pair is dropped. The order, which
+// decides what each cube gives up, is context.reduceOrder (ReduceOrder,
+// heuristic_context.h).
 //
 // On Done() and on Short() *f is a valid cover (on Short() reduced up to
 // the cube where storage ran short), in the order it had.

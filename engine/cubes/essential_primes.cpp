@@ -72,3 +72,21 @@ Outcome SetAsideEssentials(const HeuristicContext& context, CubeCover* f, CubeCo
     f->KeepIf([&essential](int64_t i) { return essential[i] == 0; });
     return Outcome::Done();
 }
+
+bool SetAsideKnownEssentials(const CubeCover& known, CubeCover* f, CubeCover* essentials) {
+    const CubeShape& s = f->Shape();
+    int64_t n = f->Count();
+    std::unique_ptr<uint8_t[]> essential = NewArray<uint8_t>(n);
+    if (!essential) return false;
+    int64_t before = essentials->Count();
+    for (int64_t i = 0; i < n; ++i) {
+        for (int64_t j = 0; j < known.Count() && essential[i] == 0; ++j)
+            essential[i] = cube::Equal(s, f->Cube(i), known.Cube(j)) ? 1 : 0;
+        if (essential[i] != 0 && !essentials->Append(f->Cube(i))) {
+            essentials->Truncate(before);
+            return false;
+        }
+    }
+    f->KeepIf([&essential](int64_t i) { return essential[i] == 0; });
+    return true;
+}

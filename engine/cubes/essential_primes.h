@@ -22,4 +22,11 @@
 // are as they were.
 tarvolin::Outcome SetAsideEssentials(const HeuristicContext& context, CubeCover* f, CubeCover* essentials);
 
+// Moves the cubes of *f that are among known (the essential primes found
+// before, of the same function) to the end of *essentials, in their order:
+// an essential prime is the only prime holding some ON pair, so every
+// expanded cover that holds the pair has it as a cube. False when storage
+// is short (both as they were).
+[[nodiscard]] bool SetAsideKnownEssentials(const CubeCover& known, CubeCover* f, CubeCover* essentials);
+
 #endif

@@ -18,11 +18,22 @@
 // ON pair that no don't-care or set-aside prime holds, and no OFF pair
 // (F is a valid cover with the set-aside primes and the don't-cares), after
 // every step, also when a step ends short of storage.
+// The orders in which reduce takes the cubes:
+//   kFallingWeight  by falling weight (cube_expand.h: the cubes that share
+//                   most of their bits with others first), so that the
+//                   large, central cubes give up what the others hold;
+//   kFromHeaviest   the heaviest first, then the others by how few bits
+//                   they differ in from it, a sweep outwards from it.
+// Neither is better everywhere: of the shared files the first gives
+// fewer products on some (Z9sym, sqr6), the second on others (alu4, intb).
+enum class ReduceOrder : uint8_t { kFallingWeight, kFromHeaviest };
+
 struct HeuristicContext {
     const CubeCover* dc = nullptr;          // the don't-cares (never null; may be empty)
     const CubeCover* essentials = nullptr;  // primes set aside, held like don't-cares (never null)
     const CubeCover* off = nullptr;         // the OFF-set, or null: raises are then checked by tautology
     CubeStack* stack = nullptr;
+    ReduceOrder reduceOrder = ReduceOrder::kFallingWeight;  // ReduceCover's order
 
     // The parts "F without its cube skip, with the don't-cares and the
     // set-aside primes" (skip < 0: all of F), into parts[3]; returns 3.

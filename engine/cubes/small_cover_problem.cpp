@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "containers/new_array.h"
+#include "engine/cubes/cube.h"
 
 using tarvolin::Outcome;
 
@@ -88,7 +89,7 @@ public:
     // Improves on best (a valid choice) if it can; returns the best found.
     uint64_t Run(uint64_t best) {
         best_ = best;
-        bestCount_ = __builtin_popcountll(best);
+        bestCount_ = cube::CountBits(best);
         Search(0, 0);
         return best_;
     }
@@ -104,7 +105,7 @@ private:
         int apart = 0;
         for (int64_t r = 0; r < rowCount_; ++r) {
             if ((rows_[r] & chosen) != 0) continue;
-            int width = __builtin_popcountll(rows_[r]);
+            int width = cube::CountBits(rows_[r]);
             if (width < branchWidth) {
                 branchWidth = width;
                 branchRow = r;

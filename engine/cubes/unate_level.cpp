@@ -126,7 +126,7 @@ bool FindUnitCube(CubeStack* stack, const UnateLevel& level, int32_t* input, int
         int32_t literals = 0, where = -1;
         for (int32_t w = 0; w < s.inputWords && literals < 2; ++w) {
             uint64_t l = ~cube::FullPairs(c[w]) & (s.ValidBits(w) & cube::kLowBits);
-            literals += __builtin_popcountll(l);
+            literals += cube::CountBits(l);
             if (l != 0) where = w * 32 + __builtin_ctzll(l) / 2;
         }
         if (literals != 1) continue;
@@ -156,12 +156,12 @@ void ConsiderOutputSplit(CubeStack* stack, const UnateLevel& level, UnateChoice*
     const CubeShape& s = stack->Shape();
     const uint64_t* active = stack->At(level.activeAt);
     int32_t activeCount = 0;
-    for (int32_t w = 0; w < s.outputWords; ++w) activeCount += __builtin_popcountll(active[w]);
+    for (int32_t w = 0; w < s.outputWords; ++w) activeCount += cube::CountBits(active[w]);
     if (activeCount < 2) return;
     // The active output that has half of them below it.
     int32_t half = activeCount / 2, seen = 0, split = -1;
     for (int32_t w = 0; w < s.outputWords && split < 0; ++w) {
-        int32_t here = __builtin_popcountll(active[w]);
+        int32_t here = cube::CountBits(active[w]);
         if (seen + here <= half) {
             seen += here;
             continue;
