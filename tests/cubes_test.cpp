@@ -233,6 +233,23 @@ const Operation kOperations[] = {
          if (stack.Top() != 0) return std::string("stack left in use");
          return std::string();
      }},
+    {"held outputs",
+     [](Case& c) {
+         CubeStack stack(c.s);
+         CoverPart part{&c.cover, -1};
+         std::vector<uint64_t> held(static_cast<size_t>(c.s.outputWords));
+         if (!HeldOutputs(&part, 1, c.a.data(), &stack, held.data()).IsDone()) return std::string("not done");
+         Table tc = CoverTable(c.cover);
+         for (int32_t k = 0; k < c.s.outputs; ++k) {
+             std::vector<uint64_t> one = c.a;
+             for (int32_t w = c.s.inputWords; w < c.s.words; ++w) one[static_cast<size_t>(w)] = 0;
+             cube::SetOutput(c.s, one.data(), k);
+             bool want = cube::Serves(c.s, c.a.data(), k) && Inside(CubeTable(c.s, one.data()), tc);
+             bool got = ((held[static_cast<size_t>(k / 64)] >> (k % 64)) & 1u) != 0;
+             if (got != want) return "output " + std::to_string(k);
+         }
+         return std::string();
+     }},
     {"complement",
      [](Case& c) {
          CubeStack stack(c.s);

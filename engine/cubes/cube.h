@@ -158,13 +158,16 @@ inline int32_t DistanceUpTo2(const CubeShape& s, const uint64_t* a, const uint64
     for (int32_t w = s.inputWords; w < s.words; ++w) common |= a[w] & b[w];
     return common != 0 ? d : d + 1 > 2 ? 2 : d + 1;
 }
-// Whether a and b have a pair in common (Distance 0, sooner).
+// Whether a and b have a pair in common (Distance 0, sooner). The outputs
+// are looked at first: in a cover of many outputs most cubes serve none of
+// another's.
 inline bool Meets(const CubeShape& s, const uint64_t* a, const uint64_t* b) {
-    for (int32_t w = 0; w < s.inputWords; ++w)
-        if (((s.ValidBits(w) & kLowBits) & ~NonEmptyPairs(a[w] & b[w])) != 0) return false;
     uint64_t common = 0;
     for (int32_t w = s.inputWords; w < s.words; ++w) common |= a[w] & b[w];
-    return common != 0;
+    if (common == 0) return false;
+    for (int32_t w = 0; w < s.inputWords; ++w)
+        if (((s.ValidBits(w) & kLowBits) & ~NonEmptyPairs(a[w] & b[w])) != 0) return false;
+    return true;
 }
 // The cofactor of c against p: false when they are disjoint, else into =
 // c | ~p (c as seen inside p, every variable widened by what p leaves

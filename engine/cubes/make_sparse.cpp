@@ -10,22 +10,17 @@ namespace {
 // Lowers the output parts, cube by cube.
 Outcome LowerOutputs(const HeuristicContext& context, CubeCover* f) {
     const CubeShape& s = f->Shape();
-    std::unique_ptr<uint64_t[]> pairs = NewArray<uint64_t>(s.words);
-    if (!pairs) return Outcome::Short();
+    std::unique_ptr<uint64_t[]> held = NewArray<uint64_t>(s.outputWords);
+    if (!held) return Outcome::Short();
     Outcome outcome = Outcome::Done();
     for (int64_t i = 0; i < f->Count() && outcome.IsDone(); ++i) {
+        // The outputs of cube i whose pairs the others hold: none of them
+        // needs i, whichever of them i gives up first.
+        CoverPart parts[3];
+        outcome = HeldOutputs(parts, context.Parts(*f, i, parts), f->Cube(i), context.stack, held.get());
+        if (!outcome.IsDone()) break;
         uint64_t* c = f->Cube(i);
-        for (int32_t k = 0; k < s.outputs; ++k) {
-            if (!cube::Serves(s, c, k)) continue;
-            cube::Copy(s, pairs.get(), c);
-            for (int32_t w = s.inputWords; w < s.words; ++w) pairs[w] = 0;
-            cube::SetOutput(s, pairs.get(), k);
-            CoverPart parts[3];
-            bool held = false;
-            outcome = CoversCube(parts, context.Parts(*f, i, parts), pairs.get(), context.stack, &held);
-            if (!outcome.IsDone()) break;
-            if (held) cube::ClearOutput(s, c, k);
-        }
+        for (int32_t w = 0; w < s.outputWords; ++w) c[s.inputWords + w] &= ~held[w];
     }
     // A cube serving nothing holds no pair: drop it.
     f->KeepIf([f, &s](int64_t i) { return !cube::OutputsEmpty(s, f->Cube(i)); });

@@ -223,3 +223,41 @@ Outcome CoversCube(const CoverPart* parts, int32_t partCount, const uint64_t* c,
     stack->PopTo(top);
     return outcome;
 }
+
+Outcome HeldOutputs(const CoverPart* parts, int32_t partCount, const uint64_t* c, CubeStack* stack, uint64_t* held) {
+    const CubeShape& s = stack->Shape();
+    for (int32_t w = 0; w < s.outputWords; ++w) held[w] = 0;
+    if (cube::IsEmpty(s, c)) return Outcome::Done();
+    int64_t top = stack->Top();
+    UnateLevel level;
+    Outcome outcome = stack->PrepareCounts() ? unate::PushFirstLevel(stack, parts, partCount, c, &level)
+                                             : Outcome::Short();
+    for (int32_t w = 0; w < s.outputWords && outcome.IsDone(); ++w) {
+        for (uint64_t bits = c[s.inputWords + w]; bits != 0 && outcome.IsDone(); bits &= bits - 1) {
+            // A level of output k alone: its cubes are those that serve k.
+            int64_t childTop = stack->Top();
+            uint64_t bit = bits & (~bits + 1);
+            UnateLevel one;
+            one.stride = level.stride;
+            if (!stack->Push(s.outputWords, &one.activeAt) || !stack->PushCubes(level.count, &one.at)) {
+                outcome = Outcome::Short();
+                break;
+            }
+            uint64_t* active = stack->At(one.activeAt);
+            for (int32_t j = 0; j < s.outputWords; ++j) active[j] = j == w ? bit : 0;
+            one.count = 0;
+            for (int64_t i = 0; i < level.count; ++i) {
+                const uint64_t* cube = level.Cube(stack, i);
+                if ((cube[s.inputWords + w] & bit) == 0) continue;
+                cube::Copy(s, one.Cube(stack, one.count++), cube);
+            }
+            stack->PopTo(one.at + one.count * one.stride);
+            bool yes = false;
+            outcome = Tautology(stack, -1).Level(one, -1, &yes);
+            if (outcome.IsDone() && yes) held[w] |= bit;
+            stack->PopTo(childTop);
+        }
+    }
+    stack->PopTo(top);
+    return outcome;
+}

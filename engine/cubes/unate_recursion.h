@@ -40,6 +40,13 @@ tarvolin::Outcome IsTautology(const CoverPart* parts, int32_t partCount, CubeSta
 tarvolin::Outcome CoversCube(const CoverPart* parts, int32_t partCount, const uint64_t* c, CubeStack* stack, bool* yes,
                              uint64_t* witness = nullptr);
 
+// Of the outputs cube c serves, those k for which the union of the parts
+// holds every pair of c's states with k: *held (Shape().outputWords words)
+// gets them. The same answers as CoversCube for c with each output alone,
+// with one cofactor of the parts for all of them.
+tarvolin::Outcome HeldOutputs(const CoverPart* parts, int32_t partCount, const uint64_t* c, CubeStack* stack,
+                              uint64_t* held);
+
 // The complement of the union of the parts: the pairs no part holds, as a
 // cover of cubes disjoint from every part, put in *result (replaced). More
 // than maxCubes cubes at any level of the recursion is PastLimit with
