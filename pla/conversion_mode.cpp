@@ -27,6 +27,7 @@ int RunConversionMode(const std::string& path, const std::string* output, bool a
             std::fprintf(stderr, "tarvolin-pla: %s\n", error.c_str());
             return 1;
         }
+        if (!pla.warning.empty()) std::fprintf(stderr, "tarvolin-pla: %s\n", pla.warning.c_str());
     }
     // The writer falls back to a buffer of its own, with no handler.
     for (int32_t k = first; k <= last; ++k) {

@@ -1,6 +1,7 @@
 #include "pla/function_expansion.h"
 
 #include "engine/terms/cube_states.h"
+#include "pla/cube_function.h"
 #include "pla/storage_shortage.h"
 #include "pla/whole_number.h"
 
@@ -8,17 +9,8 @@ namespace {
 
 std::string Where(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
-enum Role { kNone, kOn, kDc, kOff };
-
-// The set a cube's output value puts its states in, for the type.
-Role RoleOf(const std::string& type, char value) {
-    bool f = type.find('f') != std::string::npos, d = type.find('d') != std::string::npos,
-         r = type.find('r') != std::string::npos;
-    if ((value == '1' || value == '4') && f) return kOn;
-    if ((value == '0' || value == '3') && r) return kOff;
-    if ((value == '-' || value == '2') && d) return kDc;
-    return kNone;  // '~', or a set the type does not give
-}
+using Role = PlaRole;
+constexpr Role kNone = PlaRole::kNone, kOn = PlaRole::kOn, kDc = PlaRole::kDc, kOff = PlaRole::kOff;
 
 // The line of the cube that made state s of output k both ON and OFF: the
 // first that covers it after one of the other set did.
@@ -110,9 +102,23 @@ bool FitSets(const PlaFile& pla, ExpansionScratch& sets) {
 
 }  // namespace
 
+PlaRole RoleOf(const std::string& type, char value) {
+    bool f = type.find('f') != std::string::npos, d = type.find('d') != std::string::npos,
+         r = type.find('r') != std::string::npos;
+    if ((value == '1' || value == '4') && f) return kOn;
+    if ((value == '0' || value == '3') && r) return kOff;
+    if ((value == '-' || value == '2') && d) return kDc;
+    return kNone;  // '~', or a set the type does not give
+}
+
 PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bool complement, BoolFunction* f,
                       ExpansionScratch* scratch) {
     if (k < 0 || k >= pla.outputs) return ChooseOutput(name, pla, std::to_string(k), &k);
+    if (pla.inputs > kMaxVarCount) {
+        ReleaseFunction(f);
+        return Where(name, pla.inputsLine) + ".i " + std::to_string(pla.inputs) + ": at most " +
+               std::to_string(kMaxVarCount) + " inputs are supported";
+    }
     ExpansionScratch own;
     ExpansionScratch& sets = scratch != nullptr ? *scratch : own;
     int32_t states = PowerOfTwo(pla.inputs);
@@ -139,6 +145,7 @@ PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bo
 
 PlaError CheckNoStateIsOnAndOff(const std::string& name, const PlaFile& pla) {
     if (!ListsOnAndOff(pla.type)) return PlaError();
+    if (pla.inputs > kMaxVarCount) return CheckNoStateIsOnAndOffByCubes(name, pla);
     ExpansionScratch sets;
     if (!FitSets(pla, sets)) return ShortOfStates(name, pla);
     for (int32_t k = 0; k < pla.outputs; ++k) {

@@ -8,7 +8,17 @@
 #include "engine/terms/bool_function.h"
 #include "pla/pla_file.h"
 
-// The single-output functions of a PLA's outputs, state by state.
+// The single-output functions of a PLA's outputs, state by state, and the
+// sets a file's cubes give them.
+
+// The set a cube's output value puts its states in, for the file's .type:
+// 1 and 4 the ON-set where the type gives it (f, fd, fdr, fr), 0 and 3 the
+// OFF-set (fr, fdr, r, dr), - and 2 the don't-care set (fd, fdr, dr); ~
+// and the others nothing. Of the states no cube lists, the type makes the
+// OFF-set where it gives the ON-set (f, fd, fdr), the ON-set for r and dr,
+// the don't-cares for fr; a don't-care outweighs the others.
+enum class PlaRole { kNone, kOn, kDc, kOff };
+PlaRole RoleOf(const std::string& type, char value);
 
 // The states each kind of cube gives one output: storage that several
 // expansions of the same file may share. Owns its arrays.
@@ -18,7 +28,8 @@ struct ExpansionScratch {
 
 // Builds the single-output function of output k: ON, DC and OFF states as
 // the type gives them (with complement, ON and OFF swapped). A state that
-// would be both ON and OFF is an error. f must be empty or hold the arrays
+// would be both ON and OFF is an error, and so is a file of more than
+// kMaxVarCount inputs (at its .i line). f must be empty or hold the arrays
 // of an earlier expansion of the same file, which are then reused; scratch,
 // when given, is kept for the next call (else the call takes its own). On
 // success f holds the function (release it with ReleaseFunction); on
@@ -30,6 +41,8 @@ PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bo
 // of each would: empty, else its message on the first output with such a
 // state, or that storage is short. Only the types that list both ON and
 // OFF cubes (fr, fdr) can make one; for the others nothing is allocated.
+// A file of more inputs than a truth table may have is checked on its
+// cubes (CheckNoStateIsOnAndOffByCubes, cube_function.h).
 PlaError CheckNoStateIsOnAndOff(const std::string& name, const PlaFile& pla);
 
 // The output a command line names, written as decimal digits (checked by

@@ -78,6 +78,7 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
         return Fail(path + ": too large to minimise " +
                     (only >= 0 ? "output " + std::to_string(only) : std::string("its outputs")) + ": " +
                     CauseOf(minimised));
+    if (!pla.warning.empty()) std::fprintf(stderr, "tarvolin-pla: %s\n", pla.warning.c_str());
     std::string text = FormatMinimisedPla(cover, pla, only);
     if (WriteOutput(text) != 0) return 1;
     // The PLA is valid, so the status stays 0; the line says why it may be

@@ -6,13 +6,15 @@
 #include "pla/storage_shortage.h"
 #include "pla/whole_number.h"
 
-void PlaCubes::Reset(int32_t width) {
+void PlaCubes::Reset(int32_t inputs, int32_t width) {
     width_ = static_cast<size_t>(width);
+    inputWords_ = (static_cast<size_t>(inputs) + 31) / 32;
     cubes_.Release();
     values_.Release();
+    inputs_.Release();
 }
 
-bool PlaCubes::Append(const PlaCube& cube, const char* outputs) {
+bool PlaCubes::Append(const PlaCube& cube, const uint64_t* inputs, const char* outputs) {
     int64_t count = cubes_.Size();
     if (count == cubes_.Capacity()) {
         // The first cubes get room for 64; then the room doubles, up to
@@ -21,10 +23,13 @@ bool PlaCubes::Append(const PlaCube& cube, const char* outputs) {
         if (room > kMaxPlaCubes) room = kMaxPlaCubes;
         if (room <= count) return false;
         NullOnShortage nullOnShortage;
-        if (!cubes_.Reserve(room) || !values_.Reserve(room * static_cast<int64_t>(width_))) return false;
+        if (!cubes_.Reserve(room) || !values_.Reserve(room * static_cast<int64_t>(width_)) ||
+            !inputs_.Reserve(room * static_cast<int64_t>(inputWords_)))
+            return false;
     }
     // Within the room made: the appends cannot fail.
-    return cubes_.Append(cube) && values_.Append(outputs, static_cast<int64_t>(width_));
+    return cubes_.Append(cube) && values_.Append(outputs, static_cast<int64_t>(width_)) &&
+           inputs_.Append(inputs, static_cast<int64_t>(inputWords_));
 }
 
 namespace {
@@ -114,7 +119,8 @@ PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
     PlaError error;
     if (key == ".i") {
         if (!(error = Once(r, key, &r.inputsLine)).empty()) return error;
-        error = CountOf(r, words, kMaxVarCount, "at most " + std::to_string(kMaxVarCount) + " inputs are supported", &n);
+        pla.inputsLine = r.line;
+        error = CountOf(r, words, r.maxInputs, "at most " + std::to_string(r.maxInputs) + " inputs are supported", &n);
         pla.inputs = static_cast<int32_t>(n);
     } else if (key == ".o") {
         if (!(error = Once(r, key, &pla.outputsLine)).empty()) return error;
@@ -129,7 +135,7 @@ PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
     }
     if (!error.empty()) return error;
     if (key == ".o" && r.phaseLine != 0 && !(error = CheckPhase(r)).empty()) return error;
-    if (pla.inputs >= 0 && pla.outputs >= 0 && key != ".p") pla.cubes.Reset(pla.outputs);
+    if (pla.inputs >= 0 && pla.outputs >= 0 && key != ".p") pla.cubes.Reset(pla.inputs, pla.outputs);
     return PlaError();
 }
 
@@ -184,8 +190,12 @@ std::string CubeValues(const char* line, size_t length) {
     return values;
 }
 
-// The values a cube line of the file holds: one per input and output.
+// The values a cube of the file holds: one per input and output.
 size_t CubeWidth(const PlaFile& pla) { return static_cast<size_t>(pla.inputs) + static_cast<size_t>(pla.outputs); }
+
+// Input words a cube's input part takes on the stack while it is stored;
+// wider ones take storage of their own.
+constexpr int32_t kStackInputWords = 8;
 
 // The message on a cube of other than CubeWidth values, at line number
 // `line`; count is how many it has, as the message says them ("3", "more
@@ -196,33 +206,86 @@ PlaError WrongWidth(const ReadState& r, int line, const std::string& count) {
            std::to_string(pla.outputs) + " outputs make " + std::to_string(CubeWidth(pla));
 }
 
-PlaError ReadCube(ReadState& r, const char* line, size_t length) {
+// Whether c may stand at place `at` of a cube's values (an input value
+// for the first inputs, then an output value); else the message, at the
+// line being read.
+PlaError CheckValue(const ReadState& r, size_t at, char c) {
+    if (at < static_cast<size_t>(r.pla->inputs)) {
+        if (std::strchr("01-2?", c) == nullptr || c == '\0')
+            return Where(r.name, r.line) + Shown(c) + " is not an input value (0, 1, -, 2 or ?)";
+    } else if (std::strchr("01234-~", c) == nullptr || c == '\0') {
+        return Where(r.name, r.line) + Shown(c) + " is not an output value (1, 0, -, ~, 2, 3 or 4)";
+    }
+    return PlaError();
+}
+
+// Stores a cube of all its values, which began at line `line`.
+PlaError StoreCube(ReadState& r, const std::string& values, int line) {
     PlaFile& pla = *r.pla;
-    std::string values = CubeValues(line, length);
-    if (values.size() != CubeWidth(pla)) return WrongWidth(r, r.line, std::to_string(values.size()));
     PlaCube cube;
-    cube.line = r.line;
+    cube.line = line;
+    uint64_t inputWords[kStackInputWords];
+    std::unique_ptr<uint64_t[]> wide;
+    int32_t wordCount = pla.cubes.InputWordCount();
+    uint64_t* words = inputWords;
+    if (wordCount > kStackInputWords) {
+        {
+            NullOnShortage nullOnShortage;
+            wide = NewArray<uint64_t>(wordCount);
+        }
+        if (!wide) return r.name + ": not enough memory for " + std::to_string(pla.cubes.Count() + 1) + " cubes";
+        words = wide.get();
+    }
+    for (int32_t w = 0; w < wordCount; ++w) words[w] = 0;
     for (int32_t i = 0; i < pla.inputs; ++i) {
         char c = values[static_cast<size_t>(i)];
-        uint32_t bit = 1u << (pla.inputs - 1 - i);  // the leftmost input is the highest variable
-        if (c == '1')
-            cube.ones |= bit;
-        else if (c == '-' || c == '2')
-            cube.dashes |= bit;
-        else if (c == '?')
-            cube.empty = true;
-        else if (c != '0')
-            return Where(r.name, r.line) + Shown(c) + " is not an input value (0, 1, -, 2 or ?)";
+        int32_t v = pla.inputs - 1 - i;  // the leftmost input is the highest variable
+        uint64_t pair = c == '0' ? 1u : c == '1' ? 2u : c == '?' ? 0u : 3u;
+        words[v / 32] |= pair << (2 * (v % 32));
+        if (v < 32) {
+            uint32_t bit = 1u << v;
+            if (c == '1') cube.ones |= bit;
+            if (c == '-' || c == '2') cube.dashes |= bit;
+        }
+        if (c == '?') cube.empty = true;
     }
-    const char* outputs = values.c_str() + pla.inputs;
-    for (int32_t k = 0; k < pla.outputs; ++k)
-        if (std::strchr("01234-~", outputs[k]) == nullptr || outputs[k] == '\0')
-            return Where(r.name, r.line) + Shown(outputs[k]) + " is not an output value (1, 0, -, ~, 2, 3 or 4)";
     if (pla.cubes.Count() == kMaxPlaCubes)
-        return Where(r.name, r.line) + "more than " + std::to_string(kMaxPlaCubes) + " cubes: no more are read";
-    if (!pla.cubes.Append(cube, outputs))
+        return Where(r.name, line) + "more than " + std::to_string(kMaxPlaCubes) + " cubes: no more are read";
+    if (!pla.cubes.Append(cube, words, values.c_str() + pla.inputs))
         return r.name + ": not enough memory for " + std::to_string(pla.cubes.Count() + 1) + " cubes";
     return PlaError();
+}
+
+// The values of a cube line go to the cube being gathered (a new one when
+// none is): a cube of all its values is stored; one with fewer waits for
+// the next lines; a line that gives it more is an error at the line where
+// it began.
+PlaError ReadCube(ReadState& r, const char* line, size_t length) {
+    size_t width = CubeWidth(*r.pla);
+    if (r.pendingLine == 0) {
+        r.pending.clear();
+        r.pendingLine = r.line;
+    }
+    size_t before = r.pending.size();
+    for (size_t i = 0; i < length; ++i)
+        if (!IsBlank(line[i]) && line[i] != '|') r.pending += line[i];
+    if (r.pending.size() > width) return WrongWidth(r, r.pendingLine, std::to_string(r.pending.size()));
+    for (size_t at = before; at < r.pending.size(); ++at) {
+        PlaError error = CheckValue(r, at, r.pending[at]);
+        if (!error.empty()) return error;
+    }
+    if (r.pending.size() < width) return PlaError();
+    int began = r.pendingLine;
+    r.pendingLine = 0;
+    return StoreCube(r, r.pending, began);
+}
+
+// The message on a keyword line or the end of the file inside a cube that
+// has not all its values, at the line where it began; empty when no cube
+// is being gathered.
+PlaError UnfinishedCube(const ReadState& r) {
+    if (r.pendingLine == 0) return PlaError();
+    return WrongWidth(r, r.pendingLine, std::to_string(r.pending.size()));
 }
 
 // A line that is neither a keyword nor a comment: a cube once .i and .o
@@ -276,24 +339,36 @@ PlaError ReadLine(ReadState& r, const char* line, size_t length) {
     bool keyword = line[start] == '.';
     PlaError error = FindControlCharacter(r, r.line, line, length, keyword, true);
     if (!error.empty()) return error;
-    if (keyword) return ReadKeyword(r, Words(line, length));
+    if (keyword) {
+        if (!(error = UnfinishedCube(r)).empty()) return error;
+        return ReadKeyword(r, Words(line, length));
+    }
     return ReadOtherLine(r, line, length);
 }
 
-// The checks that need the whole file.
+// The checks that need the whole file, and the warning on a .p that
+// claims another number of cubes than a file read as it stands holds.
 PlaError CheckWhole(const ReadState& r) {
-    const PlaFile& pla = *r.pla;
+    PlaFile& pla = *r.pla;
     if (pla.inputs < 0) return Where(r.name, r.line) + "no .i line: the number of inputs is missing";
     if (pla.outputs < 0) return Where(r.name, r.line) + "no .o line: the number of outputs is missing";
-    if (r.declaredCubes >= 0 && r.declaredCubes != pla.cubes.Count())
-        return Where(r.name, r.declaredLine) + ".p says " + std::to_string(r.declaredCubes) + " cubes, the file has " +
-               std::to_string(pla.cubes.Count());
+    PlaError error = UnfinishedCube(r);
+    if (!error.empty()) return error;
+    int64_t held = pla.cubes.Count();
+    if (r.declaredCubes < 0 || r.declaredCubes == held) return PlaError();
+    if (!r.ended && held < r.declaredCubes)
+        return Where(r.name, r.line) + "ends after " + std::to_string(held) + " of the " +
+               std::to_string(r.declaredCubes) + " cubes that .p announces";
+    pla.warning = Where(r.name, r.declaredLine) + "warning: .p says " + std::to_string(r.declaredCubes) +
+                  " cubes, the file has " + std::to_string(held);
     return PlaError();
 }
 
 }  // namespace
 
-PlaReader::PlaReader(const std::string& name, PlaFile* pla) : state_{name, pla} { *pla = PlaFile(); }
+PlaReader::PlaReader(const std::string& name, PlaFile* pla, int64_t maxInputs) : state_(name, pla, maxInputs) {
+    *pla = PlaFile();
+}
 
 PlaError PlaReader::Read(const char* text, size_t length, bool last, size_t* used) {
     ReadState& r = state_;
@@ -327,20 +402,25 @@ PlaError PlaReader::CheckUnfinishedLine(const char* text, size_t length) const {
     if (start == length) return PlaError();
     bool keyword = text[start] == '.';
     PlaError error = FindControlCharacter(state_, state_.line + 1, text, length, keyword, false);
-    if (!error.empty() || keyword || state_.pla->inputs < 0 || state_.pla->outputs < 0) return error;
-    // A cube that already has more values than its width.
-    size_t values = 0, width = CubeWidth(*state_.pla);
+    if (!error.empty()) return error;
+    if (keyword) return UnfinishedCube(state_);
+    if (state_.pla->inputs < 0 || state_.pla->outputs < 0) return error;
+    // A cube that already has more values than its width, with those it
+    // gathered on earlier lines.
+    size_t gathered = state_.pendingLine != 0 ? state_.pending.size() : 0;
+    size_t values = gathered, width = CubeWidth(*state_.pla);
     for (size_t i = 0; i < length && values <= width; ++i) values += IsBlank(text[i]) || text[i] == '|' ? 0 : 1;
-    if (values > width) return WrongWidth(state_, state_.line + 1, "more than " + std::to_string(width));
+    int began = state_.pendingLine != 0 ? state_.pendingLine : state_.line + 1;
+    if (values > width) return WrongWidth(state_, began, "more than " + std::to_string(width));
     return PlaError();
 }
 
-PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla) {
-    PlaReader reader(name, pla);
+PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla, int64_t maxInputs) {
+    PlaReader reader(name, pla, maxInputs);
     size_t used = 0;
     return reader.Read(text, length, true, &used);
 }
 
-PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla) {
-    return ReadPla(name, text.data(), text.size(), pla);
+PlaError ReadPla(const std::string& name, const std::string& text, PlaFile* pla, int64_t maxInputs) {
+    return ReadPla(name, text.data(), text.size(), pla, maxInputs);
 }

@@ -91,13 +91,13 @@ PlaError ReadInPieces(const std::string& path, int fd, PlaReader& reader) {
 
 }  // namespace
 
-PlaError ReadPlaFile(const std::string& path, PlaFile* pla) {
+PlaError ReadPlaFile(const std::string& path, PlaFile* pla, int64_t maxInputs) {
     OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Fd() < 0) return errno == EISDIR ? path + ": is a directory" : CannotRead(path, errno);
     struct stat info;
     if (fstat(file.Fd(), &info) != 0) return CannotRead(path, errno);
     if (S_ISDIR(info.st_mode)) return path + ": is a directory";
-    PlaReader reader(path, pla);
+    PlaReader reader(path, pla, maxInputs);
     PlaError error = ReadInPieces(path, file.Fd(), reader);
     if (!error.empty()) return error;
     return CheckNoStateIsOnAndOff(path, *pla);

@@ -13,7 +13,7 @@
 // check's. The text is read a piece at a time, each line read as it comes
 // (see PlaReader), so that a bad line ends the reading, also in a stream
 // that does not end, and nothing after .e is read; no more of the text is
-// held than a piece or its longest line.
-PlaError ReadPlaFile(const std::string& path, PlaFile* pla);
+// held than a piece or its longest line. maxInputs as ReadPla's.
+PlaError ReadPlaFile(const std::string& path, PlaFile* pla, int64_t maxInputs = kMaxVarCount);
 
 #endif

@@ -105,7 +105,11 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
         {"a form feed in a keyword", ".i\f2\n.o 1\n", "", "t.pla:1: byte 12 (a control character) in a keyword line"},
         {"a NUL before .i", "x\0\n.i 1\n.o 1\n"s, "", "t.pla:1: byte 0 (a control character) in a line before .i and .o"},
         {".p too large", ".i 2\n.o 1\n.p 99999999\n01 1\n", "", "t.pla:3: .p 99999999: too large, at most 10000000 cubes are read"},
-        {".p differs", ".i 1\n.o 1\n.p 2\n1 1\n", "", "t.pla:3: .p says 2 cubes, the file has 1"},
+        {"cut short before the cubes .p announces", ".i 1\n.o 1\n.p 2\n1 1\n", "",
+         "t.pla:4: ends after 1 of the 2 cubes that .p announces"},
+        {"a keyword inside a cube", ".i 4\n.o 1\n01\n# not yet\n.e\n", "", "t.pla:3: a cube of 2 values; 4 inputs and 1 outputs make 5"},
+        {"the end inside a cube", ".i 4\n.o 1\n1 1\n01\n", "", "t.pla:3: a cube of 4 values; 4 inputs and 1 outputs make 5"},
+        {"a line past the end of its cube", ".i 2\n.o 1\n01\n1 0\n", "", "t.pla:3: a cube of 4 values; 2 inputs and 1 outputs make 3"},
         {"unknown input value", ".i 2\n.o 1\n0x 1\n", "", "t.pla:3: 'x' is not an input value (0, 1, -, 2 or ?)"},
         {"a byte past ASCII", ".i 2\n.o 1\n0\xc3 1\n", "", "t.pla:3: byte 195 is not an input value (0, 1, -, 2 or ?)"},
         {"unknown output value", ".i 2\n.o 1\n01 5\n", "", "t.pla:3: '5' is not an output value (1, 0, -, ~, 2, 3 or 4)"},
@@ -137,6 +141,70 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
         EXPECT_EQ(got.status, 1) << c.name;
         EXPECT_EQ(got.err, "tarvolin-pla: " + c.message + "\n") << c.name;
         EXPECT_EQ(got.out, "") << c.name;
+    }
+}
+
+// The field's files as they are: a cube may run over several lines, and
+// .p is the count a file claims, not a rule over it (a file that ends with
+// .e holding another number is read as it stands, with one warning line;
+// one that ends without .e before the count is cut short, an error above).
+TEST(PlaCompanion, TheFieldsCubesOverLinesAndItsCountsOfCubes) {
+    struct Case { const char* name; std::string pla; std::string args; std::string lines; std::string warning; } cases[] = {
+        {"a cube over three lines, a comment and a blank line inside", ".i 4\n.o 2\n01\n# inputs 1 and 0\n\n-1\n 10\n.e\n",
+         "0", Lines(4, "0000010100000000"), ""},
+        {"one line per cube and one over two", ".i 2\n.o 1\n00 1\n1\n1 1\n", "", Lines(2, "1001"), ""},
+        {"fewer cubes than .p, ending with .e", ".i 1\n.o 1\n.p 2\n1 1\n.e\n", "", Lines(1, "01"),
+         "t.pla:3: warning: .p says 2 cubes, the file has 1"},
+        {"more cubes than .p, ending with .e", ".i 1\n.o 1\n.p 1\n1 1\n0 1\n.e\n", "", Lines(1, "11"),
+         "t.pla:3: warning: .p says 1 cubes, the file has 2"},
+        {"more cubes than .p, without .e", "# p\n.i 1\n.o 1\n.p 1\n1 1\n0 1\n", "", Lines(1, "11"),
+         "t.pla:4: warning: .p says 1 cubes, the file has 2"},
+    };
+    for (const auto& c : cases) {
+        CompanionRun got = Convert(c.pla, c.args);
+        EXPECT_EQ(got.status, 0) << c.name << ": " << got.err;
+        EXPECT_EQ(got.out, c.lines) << c.name;
+        EXPECT_EQ(got.err, c.warning.empty() ? "" : "tarvolin-pla: " + c.warning + "\n") << c.name;
+    }
+    // The warning in the minimising mode too, before the file it writes.
+    CompanionRun got = RunCompanion(".i 1\n.o 1\n.p 3\n1 1\n.e\n", "--minimise t.pla");
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(got.err, "tarvolin-pla: t.pla:3: warning: .p says 3 cubes, the file has 1\n");
+    EXPECT_EQ(got.out, "# 1 product, the fewest\n.i 1\n.o 1\n.type f\n.p 1\n1 1\n.e\n");
+}
+
+// Past the truth table's 30 inputs the reader takes any number where its
+// caller asks for them, each cube's input part in words of two bits an
+// input (ex4's 128 inputs and 28 outputs run over three lines a cube).
+TEST(PlaCompanion, WideInputsAreReadWhereTheCallerTakesThem) {
+    std::string text = ".i 40\n.o 2\n" + std::string(20, '-') + "\n1" + std::string(18, '-') + "0\n10\n" +
+                       std::string(39, '-') + "? 01\n.e\n";
+    PlaFile narrow, wide;
+    EXPECT_EQ(ReadPla("w.pla", text, &narrow), "w.pla:1: .i 40: at most 30 inputs are supported");
+    ASSERT_EQ(ReadPla("w.pla", text, &wide, kMaxPlaInputs), "");
+    ASSERT_EQ(wide.inputs, 40);
+    ASSERT_EQ(wide.cubes.Count(), 2);
+    ASSERT_EQ(wide.cubes.InputWordCount(), 2);
+    // Cube 0: the leftmost input (variable 39) free, variable 19 at 1,
+    // variable 0 at 0, the others free; it starts on line 3.
+    const uint64_t* c = wide.cubes.InputWords(0);
+    auto pair = [](const uint64_t* words, int v) { return (words[v / 32] >> (2 * (v % 32))) & 3u; };
+    EXPECT_EQ(pair(c, 39), 3u);
+    EXPECT_EQ(pair(c, 19), 2u);
+    EXPECT_EQ(pair(c, 0), 1u);
+    EXPECT_EQ(pair(c, 20), 3u);
+    EXPECT_EQ(c[1] >> 16, 0u) << "no bit above the last input";
+    EXPECT_EQ(wide.cubes.Cube(0).line, 3);
+    EXPECT_EQ(std::string(wide.cubes.Outputs(0), 2), "10");
+    EXPECT_TRUE(wide.cubes.Cube(1).empty);
+    EXPECT_EQ(pair(wide.cubes.InputWords(1), 0), 0u);
+    if (std::filesystem::is_directory(TARVOLIN_DATA_DIR "/pla-large")) {
+        PlaFile ex4;
+        ASSERT_EQ(ReadPlaFile(TARVOLIN_DATA_DIR "/pla-large/ex4.pla", &ex4, kMaxPlaInputs), "");
+        EXPECT_EQ(ex4.inputs, 128);
+        EXPECT_EQ(ex4.cubes.Count(), 620);
+        EXPECT_EQ(ex4.cubes.Cube(1).line, 6);
+        EXPECT_EQ(ex4.warning, "");
     }
 }
 

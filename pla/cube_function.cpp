@@ -1,0 +1,197 @@
+#include "pla/cube_function.h"
+
+#include <memory>
+
+#include "containers/new_array.h"
+#include "engine/cubes/cube_stack.h"
+#include "engine/cubes/unate_recursion.h"
+#include "pla/function_expansion.h"
+#include "pla/storage_shortage.h"
+
+using tarvolin::Outcome;
+
+namespace {
+
+// The cubes the file lists for each set, as covers of its shape.
+struct ListedSets {
+    CubeCover on, dc, off;
+};
+
+// Appends to the listed sets the cubes that file cube i gives: its input
+// part with the outputs its values put in each set. The scratch holds
+// three cubes' words. False when storage is short.
+bool AddFileCube(const PlaFile& pla, int32_t i, const CubeShape& s, uint64_t* scratch, ListedSets* sets) {
+    if (pla.cubes.Cube(i).empty) return true;
+    uint64_t* cubes[3] = {scratch, scratch + s.words, scratch + 2 * s.words};
+    const uint64_t* inputs = pla.cubes.InputWords(i);
+    for (uint64_t* c : cubes) {
+        for (int32_t w = 0; w < s.inputWords; ++w) c[w] = inputs[w];
+        for (int32_t w = s.inputWords; w < s.words; ++w) c[w] = 0;
+    }
+    const char* values = pla.cubes.Outputs(i);
+    for (int32_t k = 0; k < s.outputs; ++k) {
+        PlaRole role = RoleOf(pla.type, values[k]);
+        if (role == PlaRole::kNone) continue;
+        cube::SetOutput(s, cubes[role == PlaRole::kOn ? 0 : role == PlaRole::kDc ? 1 : 2], k);
+    }
+    CubeCover* covers[3] = {&sets->on, &sets->dc, &sets->off};
+    for (int j = 0; j < 3; ++j)
+        if (!cube::OutputsEmpty(s, cubes[j]) && !covers[j]->Append(cubes[j])) return false;
+    return true;
+}
+
+// The listed sets of the whole file.
+Outcome ListSets(const PlaFile& pla, const CubeShape& s, ListedSets* sets) {
+    sets->on.Reset(s);
+    sets->dc.Reset(s);
+    sets->off.Reset(s);
+    std::unique_ptr<uint64_t[]> scratch = NewArray<uint64_t>(int64_t(3) * s.words);
+    if (!scratch) return Outcome::Short();
+    for (int32_t i = 0; i < pla.cubes.Count(); ++i)
+        if (!AddFileCube(pla, i, s, scratch.get(), sets)) return Outcome::Short();
+    return Outcome::Done();
+}
+
+// *into = the complement of a and b together.
+Outcome ComplementOf(const CubeCover& a, const CubeCover& b, int64_t maxCubes, CubeStack* stack, CubeCover* into) {
+    CoverPart parts[2] = {{&a, -1}, {&b, -1}};
+    return Complement(parts, 2, maxCubes, stack, into);
+}
+
+Outcome MakeCovers(const PlaFile& pla, bool complement, int64_t maxCubes, CubeFunction* f) {
+    CubeShape s = CubeShape::Make(pla.inputs, pla.outputs);
+    f->Reset(s);
+    ListedSets listed;
+    Outcome outcome = ListSets(pla, s, &listed);
+    if (!outcome.IsDone()) return outcome;
+    CubeStack stack(s);
+    const std::string& type = pla.type;
+    bool restDc = type == "fr", restOff = !restDc && type.find('f') != std::string::npos;
+    if (restOff) {
+        // f, fd, fdr: the rest is OFF, the complement of ON and DC.
+        f->on.Swap(listed.on);
+        f->dc.Swap(listed.dc);
+    } else if (restDc) {
+        // fr: the rest is don't-care; ON and OFF as listed.
+        outcome = ComplementOf(listed.on, listed.off, maxCubes, &stack, &f->dc);
+        f->on.Swap(listed.on);
+        f->off.Swap(listed.off);
+        f->offKnown = true;
+    } else {
+        // r, dr: the rest is ON; the OFF cubes are exactly the OFF-set
+        // where no don't-care outweighs them.
+        outcome = ComplementOf(listed.off, listed.dc, maxCubes, &stack, &f->on);
+        f->offKnown = listed.dc.Empty();
+        f->dc.Swap(listed.dc);
+        f->off.Swap(listed.off);
+        if (!f->offKnown) f->off.Reset(s);
+    }
+    if (!outcome.IsDone() || !complement) return outcome;
+    // ON and OFF change places: the OFF-set as a cover, made when the
+    // file does not list it.
+    CubeCover off;
+    if (f->offKnown)
+        off.Swap(f->off);
+    else
+        outcome = ComplementOf(f->on, f->dc, maxCubes, &stack, &off);
+    if (!outcome.IsDone()) return outcome;
+    f->off.Swap(f->on);
+    f->on.Swap(off);
+    // The old ON cubes are the new OFF-set exactly unless a don't-care
+    // outweighs some of them.
+    f->offKnown = f->dc.Empty();
+    if (!f->offKnown) f->off.Reset(s);
+    return Outcome::Done();
+}
+
+// The lowest state of a cube's states as the file writes it: its inputs
+// from the leftmost, each free one at 0.
+std::string StateText(const CubeShape& s, const uint64_t* c) {
+    std::string text;
+    for (int32_t v = s.inputs - 1; v >= 0; --v) text += cube::Input(c, v) == 2u ? '1' : '0';
+    return text;
+}
+
+}  // namespace
+
+Outcome MakeCubeFunction(const PlaFile& pla, bool complement, int64_t maxComplementCubes, CubeFunction* f) {
+    Outcome outcome = Outcome::Done();
+    {
+        NullOnShortage nullOnShortage;  // the engine reports its own shortages
+        outcome = MakeCovers(pla, complement, maxComplementCubes, f);
+        if (!outcome.IsDone()) {
+            f->Reset(f->Shape());
+            f->on.Release();
+            f->dc.Release();
+            f->off.Release();
+        }
+    }
+    return outcome;
+}
+
+PlaError CheckNoStateIsOnAndOffByCubes(const std::string& name, const PlaFile& pla) {
+    const std::string& type = pla.type;
+    if (type.find('f') == std::string::npos || type.find('r') == std::string::npos) return PlaError();
+    CubeShape s = CubeShape::Make(pla.inputs, pla.outputs);
+    // For each output in turn, each file cube against the earlier ones of
+    // the other set: their common states, less the don't-cares, are both.
+    int conflictLine = 0;
+    int32_t conflictOutput = -1;
+    bool shortage = false;
+    std::unique_ptr<uint64_t[]> found;  // the states found both ON and OFF
+    {
+        NullOnShortage nullOnShortage;  // no text is made in this scope
+        ListedSets listed;
+        CubeStack stack(s);
+        std::unique_ptr<uint64_t[]> both = NewArray<uint64_t>(s.words), witness = NewArray<uint64_t>(s.words);
+        std::unique_ptr<int32_t[]> lines = NewArray<int32_t>(pla.cubes.Count());
+        std::unique_ptr<uint8_t[]> roles = NewArray<uint8_t>(pla.cubes.Count());
+        CubeCover dc;
+        dc.Reset(s);
+        shortage = !both || !witness || !lines || !roles;
+        for (int32_t k = 0; k < s.outputs && !shortage && conflictLine == 0; ++k) {
+            // The don't-cares of output k, and each file cube's role there.
+            dc.Reset(s);
+            for (int32_t i = 0; i < pla.cubes.Count() && !shortage; ++i) {
+                roles[i] = static_cast<uint8_t>(pla.cubes.Cube(i).empty ? PlaRole::kNone
+                                                                         : RoleOf(type, pla.cubes.Outputs(i)[k]));
+                if (roles[i] != static_cast<uint8_t>(PlaRole::kDc)) continue;
+                uint64_t* c = dc.AppendZero();
+                if (c == nullptr) {
+                    shortage = true;
+                    break;
+                }
+                for (int32_t w = 0; w < s.inputWords; ++w) c[w] = pla.cubes.InputWords(i)[w];
+                cube::SetOutput(s, c, k);
+            }
+            CoverPart part{&dc, -1};
+            for (int32_t i = 0; i < pla.cubes.Count() && !shortage && conflictLine == 0; ++i) {
+                PlaRole ri = static_cast<PlaRole>(roles[i]);
+                if (ri != PlaRole::kOn && ri != PlaRole::kOff) continue;
+                for (int32_t j = 0; j < i && conflictLine == 0; ++j) {
+                    PlaRole rj = static_cast<PlaRole>(roles[j]);
+                    if ((rj != PlaRole::kOn && rj != PlaRole::kOff) || rj == ri) continue;
+                    const uint64_t* a = pla.cubes.InputWords(i);
+                    const uint64_t* b = pla.cubes.InputWords(j);
+                    for (int32_t w = 0; w < s.inputWords; ++w) both[w] = a[w] & b[w];
+                    for (int32_t w = s.inputWords; w < s.words; ++w) both[w] = 0;
+                    cube::SetOutput(s, both.get(), k);
+                    if (cube::IsEmpty(s, both.get())) continue;
+                    bool held = false;
+                    if (!CoversCube(&part, 1, both.get(), &stack, &held, witness.get()).IsDone()) {
+                        shortage = true;
+                        break;
+                    }
+                    if (held) continue;
+                    conflictLine = pla.cubes.Cube(i).line;
+                    conflictOutput = k;
+                    found = std::move(witness);
+                }
+            }
+        }
+    }
+    if (shortage) return name + ": not enough memory for the cubes of its " + std::to_string(pla.outputs) + " outputs";
+    if (conflictLine == 0) return PlaError();
+    return name + ":" + std::to_string(conflictLine) + ": state " + StateText(s, found.get()) + " of output " +
+           std::to_string(conflictOutput) + " is both ON and OFF";
+}
