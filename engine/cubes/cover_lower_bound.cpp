@@ -1,5 +1,7 @@
 #include "engine/cubes/cover_lower_bound.h"
 
+#include <algorithm>
+
 #include "containers/new_array.h"
 #include "engine/cubes/unate_recursion.h"
 
@@ -7,17 +9,35 @@ using tarvolin::Outcome;
 
 namespace {
 
-// Turns a cube into one of its pairs: each free input at 0, the lowest
-// output.
-void LowestPair(const CubeShape& s, uint64_t* c) {
+// The pairs tried of a region: its corners, by the states of its free
+// inputs all at 0 or all at 1 and its lowest or highest output.
+constexpr int kCorners = 4;
+
+// Corner `corner` of cube c, into *pair.
+void CornerPair(const CubeShape& s, const uint64_t* c, int corner, uint64_t* pair) {
+    cube::Copy(s, pair, c);
+    uint32_t free = (corner & 1) != 0 ? 2u : 1u;
     for (int32_t v = 0; v < s.inputs; ++v)
-        if (cube::Input(c, v) == 3u) cube::SetInput(c, v, 1u);
-    bool first = true;
-    for (int32_t w = s.inputWords; w < s.words; ++w) {
-        uint64_t lowest = first ? c[w] & (~c[w] + 1) : 0;
-        if (lowest != 0) first = false;
-        c[w] = lowest;
+        if (cube::Input(pair, v) == 3u) cube::SetInput(pair, v, free);
+    int32_t lowest = -1, highest = -1;
+    for (int32_t k = 0; k < s.outputs; ++k)
+        if (cube::Serves(s, c, k)) {
+            if (lowest < 0) lowest = k;
+            highest = k;
+        }
+    for (int32_t w = s.inputWords; w < s.words; ++w) pair[w] = 0;
+    cube::SetOutput(s, pair, (corner & 2) != 0 ? highest : lowest);
+}
+
+// Whether corner `corner` of c is one of its earlier corners.
+bool SameAsEarlierCorner(const CubeShape& s, const uint64_t* c, int corner, const uint64_t* pair) {
+    uint64_t earlier[64];
+    if (s.words > 64) return false;
+    for (int before = 0; before < corner; ++before) {
+        CornerPair(s, c, before, earlier);
+        if (cube::Equal(s, earlier, pair)) return true;
     }
+    return false;
 }
 
 // The OFF cubes of each output: the cubes of output k are
@@ -69,44 +89,66 @@ Outcome CheapLowerBound(const CubeFunction& function, const CubeCover* off, cons
                         const CubeCover& essentials, CubeStack* stack, int64_t* bound) {
     const CubeShape& s = cover.Shape();
     *bound = 0;
-    CubeCover pairs, scratch;
+    int64_t n = cover.Count();
+    CubeCover pairs, regions, scratch;
     pairs.Reset(s);
+    regions.Reset(s);
     scratch.Reset(s);
     OffByOutput byOutput;
-    if (scratch.AppendZero() == nullptr || scratch.AppendZero() == nullptr ||
+    std::unique_ptr<int64_t[]> order = NewArray<int64_t>(n), literals = NewArray<int64_t>(n);
+    if (!order || !literals || scratch.AppendZero() == nullptr || scratch.AppendZero() == nullptr ||
         (off != nullptr && !byOutput.Build(*off)))
         return Outcome::Short();
     uint64_t* pair = scratch.Cube(0);
     uint64_t* both = scratch.Cube(1);
-    int64_t work = 0;
-    CoverPart function_parts[2] = {{&function.on, -1}, {&function.dc, -1}};
-    for (int64_t i = 0; i < cover.Count() && work <= kLowerBoundWork; ++i) {
+    // Step 1: each cube's region of pairs that nothing else holds.
+    for (int64_t i = 0; i < n; ++i) {
         CoverPart parts[3] = {{&cover, i}, {&function.dc, -1}, {&essentials, -1}};
         bool held = false;
         Outcome outcome = CoversCube(parts, 3, cover.Cube(i), stack, &held, pair);
         if (!outcome.IsDone()) return outcome;
         if (held) continue;
-        LowestPair(s, pair);
-        int32_t k = OutputOf(s, pair);
-        bool alone = true;
-        for (int64_t j = 0; j < pairs.Count() && alone && work <= kLowerBoundWork; ++j) {
-            cube::Supercube(s, both, pair, pairs.Cube(j));
-            bool meetsOff = false;
-            if (off != nullptr) {
-                int32_t other = OutputOf(s, pairs.Cube(j));
-                meetsOff = byOutput.Meets(*off, k, both, &work) || (other != k && byOutput.Meets(*off, other, both, &work));
-            } else {
-                bool implicant = false;
-                outcome = CoversCube(function_parts, 2, both, stack, &implicant);
-                if (!outcome.IsDone()) return outcome;
-                meetsOff = !implicant;
-                work += function.on.Count() + function.dc.Count();
+        if (!regions.Append(pair)) return Outcome::Short();
+        literals[regions.Count() - 1] = cube::InputLiterals(s, cover.Cube(i));
+        order[regions.Count() - 1] = regions.Count() - 1;
+    }
+    // Step 2: the regions of the smallest cubes first, whose pairs share an
+    // implicant with fewest others; of each region a few of its corners.
+    int64_t count = regions.Count();
+    std::sort(order.get(), order.get() + count, [&literals](int64_t a, int64_t b) {
+        return literals[a] != literals[b] ? literals[a] > literals[b] : a < b;
+    });
+    int64_t work = 0;
+    CoverPart function_parts[2] = {{&function.on, -1}, {&function.dc, -1}};
+    for (int64_t r = 0; r < count && work <= kLowerBoundWork; ++r) {
+        const uint64_t* region = regions.Cube(order[r]);
+        for (int corner = 0; corner < kCorners && work <= kLowerBoundWork; ++corner) {
+            CornerPair(s, region, corner, pair);
+            if (corner > 0 && SameAsEarlierCorner(s, region, corner, pair)) continue;
+            int32_t k = OutputOf(s, pair);
+            bool alone = true;
+            for (int64_t j = 0; j < pairs.Count() && alone && work <= kLowerBoundWork; ++j) {
+                cube::Supercube(s, both, pair, pairs.Cube(j));
+                bool meetsOff = false;
+                if (off != nullptr) {
+                    int32_t other = OutputOf(s, pairs.Cube(j));
+                    meetsOff =
+                        byOutput.Meets(*off, k, both, &work) || (other != k && byOutput.Meets(*off, other, both, &work));
+                } else {
+                    bool implicant = false;
+                    Outcome outcome = CoversCube(function_parts, 2, both, stack, &implicant);
+                    if (!outcome.IsDone()) return outcome;
+                    meetsOff = !implicant;
+                    work += function.on.Count() + function.dc.Count();
+                }
+                alone = meetsOff;
             }
-            alone = meetsOff;
+            if (!alone || work > kLowerBoundWork) continue;
+            if (!pairs.Append(pair)) return Outcome::Short();
+            break;
         }
-        if (alone && work <= kLowerBoundWork && !pairs.Append(pair)) return Outcome::Short();
     }
     int64_t found = essentials.Count() + pairs.Count();
-    *bound = found < cover.Count() ? found : cover.Count();
+    *bound = found < n ? found : n;
     return Outcome::Done();
 }

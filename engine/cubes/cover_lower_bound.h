@@ -17,11 +17,14 @@
 // the smallest cube holding both, the supercube of s and t serving j and k,
 // meets the OFF-set.
 //
-// The pairs are sought one per cube of a finished cover, in its order: a
-// pair of the cube that no other cube, no don't-care and no essential
-// prime holds (its lowest state and output), taken when it shares no
-// implicant with any taken before. The tests of two pairs are counted
-// against kLowerBoundWork, and the search stops there.
+// The pairs are sought one per cube of a finished cover: of each cube, the
+// region of pairs that no other cube, no don't-care and no essential prime
+// holds; the regions of the cubes with most literals first (their pairs
+// share an implicant with fewest others), and of each region the first of
+// its corners (its free inputs all at 0 or all at 1, its lowest or highest
+// output) that shares no implicant with any pair taken before. The tests
+// of two pairs are counted against kLowerBoundWork, and the search stops
+// there.
 
 // The work of the bound's search, in OFF cubes tested (or, without the
 // OFF-set, in cubes of the tautology tests that stand for it): a few tenths
