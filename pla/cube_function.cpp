@@ -132,6 +132,9 @@ Outcome MakeCubeFunction(const PlaFile& pla, bool complement, int64_t maxComplem
 PlaError CheckNoStateIsOnAndOffByCubes(const std::string& name, const PlaFile& pla) {
     const std::string& type = pla.type;
     if (type.find('f') == std::string::npos || type.find('r') == std::string::npos) return PlaError();
+    if (pla.inputs > kMaxRecursionInputs)
+        return name + ":" + std::to_string(pla.inputsLine) + ": .i " + std::to_string(pla.inputs) + ": at most " +
+               std::to_string(kMaxRecursionInputs) + " inputs are supported";
     CubeShape s = CubeShape::Make(pla.inputs, pla.outputs);
     // For each output in turn, each file cube against the earlier ones of
     // the other set: their common states, less the don't-cares, are both.

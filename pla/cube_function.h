@@ -26,7 +26,9 @@
 //
 // Returns Done(); Short() when storage ran short; PastLimit(kComplement
 // Cubes, maxComplementCubes) when a complement made here would hold more
-// cubes. *f is then empty.
+// cubes; PastLimit(kInputs, kMaxRecursionInputs) when one is needed for a
+// file of more inputs than the cube engine's recursions take. *f is then
+// empty.
 tarvolin::Outcome MakeCubeFunction(const PlaFile& pla, bool complement, int64_t maxComplementCubes, CubeFunction* f);
 
 // Checks that no state of any output of a file of more inputs than a truth
@@ -35,7 +37,8 @@ tarvolin::Outcome MakeCubeFunction(const PlaFile& pla, bool complement, int64_t 
 // that lists one of them after a cube of the other set did ("NAME:LINE:
 // state 0110... of output K is both ON and OFF", the state as its input
 // values, leftmost the highest), or that storage is short. Only fr and fdr
-// can make one.
+// can make one; of those, a file of more inputs than the cube engine's
+// recursions take (kMaxRecursionInputs) is refused at its .i line.
 PlaError CheckNoStateIsOnAndOffByCubes(const std::string& name, const PlaFile& pla);
 
 #endif

@@ -433,6 +433,52 @@ TEST(Cubes, WideCubesKeepTheLawsOfTheOperations) {
     }
 }
 
+// A chain of 300 inputs, x0' x1 + x1' x2 + ... + x299' x0, binate in every
+// input: its recursions go 300 levels deep. It misses exactly the states
+// where every input is 0 or every input is 1.
+TEST(Cubes, RecursionsAsDeepAsTheInputs) {
+    const int32_t n = 300;
+    CubeShape s = CubeShape::Make(n, 1);
+    CubeCover f;
+    f.Reset(s);
+    for (int32_t v = 0; v < n; ++v) {
+        uint64_t* c = f.AppendZero();
+        ASSERT_NE(c, nullptr);
+        cube::SetUniverse(s, c);
+        cube::SetInput(c, v, 1u);
+        cube::SetInput(c, (v + 1) % n, 2u);
+    }
+    CubeStack stack(s);
+    CoverPart part{&f, -1};
+    bool yes = true;
+    ASSERT_TRUE(IsTautology(&part, 1, &stack, &yes).IsDone());
+    EXPECT_FALSE(yes);
+    CubeCover complement;
+    ASSERT_TRUE(Complement(&part, 1, kMaxComplementCubes, &stack, &complement).IsDone());
+    ASSERT_EQ(complement.Count(), 2);
+    for (int64_t i = 0; i < 2; ++i) {
+        uint32_t value = cube::Input(complement.Cube(i), 0);
+        for (int32_t v = 0; v < n; ++v) EXPECT_EQ(cube::Input(complement.Cube(i), v), value);
+    }
+    // Past the recursions' inputs, every operation says so.
+    CubeShape wide = CubeShape::Make(kMaxRecursionInputs + 1, 1);
+    CubeCover g;
+    g.Reset(wide);
+    ASSERT_NE(g.AppendZero(), nullptr);
+    cube::SetUniverse(wide, g.Cube(0));
+    CubeStack wideStack(wide);
+    CoverPart widePart{&g, -1};
+    EXPECT_EQ(IsTautology(&widePart, 1, &wideStack, &yes),
+              Outcome::PastLimit(tarvolin::Limit::kInputs, kMaxRecursionInputs));
+    CubeFunction function;
+    function.Reset(wide);
+    ASSERT_TRUE(function.on.CopyFrom(g));
+    CubeMinimisation m;
+    EXPECT_EQ(MinimiseCubes(function, CubeMinimisationOptions(), &m),
+              Outcome::PastLimit(tarvolin::Limit::kInputs, kMaxRecursionInputs));
+    EXPECT_EQ(m.cover.Count(), 0);
+}
+
 TEST(Cubes, ComplementPastItsLimit) {
     // x1 x2 + x3 x4 + ... over 40 inputs: 2^20 cubes in its complement.
     CubeShape s = CubeShape::Make(40, 1);

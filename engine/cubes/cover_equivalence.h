@@ -19,7 +19,8 @@ struct CoverDifference {
 };
 
 // Compares a and b (dc may be empty); the stack is of their shape. Sets
-// *difference; Short() when storage ran short.
+// *difference; Short() when storage ran short, PastLimit(kInputs, ...)
+// past the recursions' inputs (unate_recursion.h).
 tarvolin::Outcome CompareCovers(const CubeCover& a, const CubeCover& b, const CubeCover& dc, CubeStack* stack,
                                 CoverDifference* difference);
 

@@ -87,7 +87,8 @@ Outcome HeuristicLoop::MakeOffSet() {
     if (options_.maxComplementCubes <= 0) return Outcome::Done();
     CoverPart parts[2] = {{&function_.on, -1}, {&function_.dc, -1}};
     Outcome outcome = Complement(parts, 2, options_.maxComplementCubes, &stack_, &off_);
-    if (outcome.IsPastLimit()) return Outcome::Done();  // expand works without it
+    if (outcome.IsPastLimit() && outcome.Which() == tarvolin::Limit::kComplementCubes)
+        return Outcome::Done();  // expand works without it
     if (outcome.IsDone()) context_.off = &off_;
     return outcome;
 }
@@ -177,6 +178,8 @@ Outcome MinimiseCubes(const CubeFunction& function, const CubeMinimisationOption
     result->cover.Reset(function.Shape());
     result->lowerBound = 0;
     result->offSetMade = false;
+    if (function.Shape().inputs > kMaxRecursionInputs)
+        return Outcome::PastLimit(tarvolin::Limit::kInputs, kMaxRecursionInputs);
     Outcome outcome = HeuristicLoop(function, options).Run(result);
     if (!outcome.IsDone()) {
         result->cover.Reset(function.Shape());

@@ -64,9 +64,11 @@ struct CubeMinimisation {
 // and no don't-care holds, and is an implicant of each. lowerBound is at
 // most the fewest products of any such cover (cover_lower_bound.h).
 //
-// Returns Done() with *result replaced, or Short() when storage ran short
-// (*result then empty). A complement past options.maxComplementCubes is
-// not a failure: expand then works without it.
+// Returns Done() with *result replaced, Short() when storage ran short, or
+// PastLimit(kInputs, kMaxRecursionInputs) for a function of more inputs
+// (unate_recursion.h); *result is then empty. A complement past
+// options.maxComplementCubes is not a failure: expand then works without
+// it.
 tarvolin::Outcome MinimiseCubes(const CubeFunction& function, const CubeMinimisationOptions& options,
                                 CubeMinimisation* result);
 

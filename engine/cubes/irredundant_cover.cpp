@@ -97,6 +97,7 @@ Outcome Irredundant::Classify() {
 
 Outcome Irredundant::PushLevel(const uint64_t* c, int64_t self, UnateLevel* level) {
     CubeStack& stack = *x_.stack;
+    if (s_.inputs > kMaxRecursionInputs) return Outcome::PastLimit(tarvolin::Limit::kInputs, kMaxRecursionInputs);
     int64_t total = essential_.Count() + x_.dc->Count() + x_.essentials->Count() + partials_;
     level->stride = s_.words + 1;
     if (!stack.Push(s_.outputWords, &level->activeAt) || !stack.Push(total * level->stride, &level->at))

@@ -9,6 +9,7 @@ namespace unate {
 Outcome PushFirstLevel(CubeStack* stack, const CoverPart* parts, int32_t partCount, const uint64_t* p,
                        UnateLevel* level) {
     const CubeShape& s = stack->Shape();
+    if (s.inputs > kMaxRecursionInputs) return Outcome::PastLimit(tarvolin::Limit::kInputs, kMaxRecursionInputs);
     int64_t total = 0;
     for (int32_t i = 0; i < partCount; ++i) total += parts[i].cover->Count();
     level->stride = s.words;

@@ -25,6 +25,14 @@
 // or Short() when the stack could not grow (its results are then
 // undefined); Complement also PastLimit(kComplementCubes, maxCubes).
 
+// The most inputs the recursions take: they go one level deeper per input
+// (and one per halving of the outputs), each level a few hundred bytes of
+// the caller's stack, so that 2,048 inputs take about a megabyte of it, a
+// few under the address checker; the field's two-level files have at most
+// a few hundred inputs. Every operation below returns PastLimit(kInputs,
+// kMaxRecursionInputs) for a shape of more.
+constexpr int32_t kMaxRecursionInputs = 2048;
+
 // A cover taken into a union: its cubes but skip (or all with skip < 0).
 struct CoverPart {
     const CubeCover* cover = nullptr;
