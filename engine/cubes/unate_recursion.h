@@ -14,9 +14,12 @@
 // even of those, the lowest), recurses on the two cofactors and joins the
 // answers; a cover with no binate input is closed directly: a unate input
 // is cofactored on its one side that matters, a cover that is unate in
-// every input is a tautology only with a cube of every state, and the
-// outputs are not split but narrowed, an output being set aside at a level
-// once a cube of every state serves it there.
+// every input is a tautology only with a cube of every state. The outputs
+// are narrowed, an output being set aside at a level once a cube of every
+// state serves it there, and split in two halves instead of an input where
+// fewer cubes serve both halves than are free in the input (a cover of many
+// outputs whose cubes serve few then costs the sum of its outputs'
+// recursions, not their product).
 //
 // Every operation works on a union of parts (a cover with one of its cubes
 // left out or none), so that "the cover less this cube, with the
@@ -57,8 +60,10 @@ tarvolin::Outcome HeldOutputs(const CoverPart* parts, int32_t partCount, const u
 
 // The complement of the union of the parts: the pairs no part holds, as a
 // cover of cubes disjoint from every part, put in *result (replaced). More
-// than maxCubes cubes at any level of the recursion is PastLimit with
-// Limit::kComplementCubes and maxCubes, *result empty.
+// than maxCubes cubes made by the recursion's leaves (an upper bound of the
+// complement's, as the joins only merge or drop them) is PastLimit with
+// Limit::kComplementCubes and maxCubes, *result empty: a complement that
+// grows without bound is stopped as soon as it passes the limit.
 tarvolin::Outcome Complement(const CoverPart* parts, int32_t partCount, int64_t maxCubes, CubeStack* stack,
                              CubeCover* result);
 
