@@ -19,10 +19,9 @@
 //      output are held exactly when one of the partially redundant cubes
 //      serving that output there is kept, or the cube itself. Those sets
 //      are the rows of a covering problem whose columns are the partially
-//      redundant cubes; the rows a column alone can meet take it, then
-//      the column meeting most open rows (of equal ones, the one with
-//      fewest literals, then the first) until every row is met, and a
-//      column whose rows all others meet is dropped again.
+//      redundant cubes, each costing its literals, solved a component at
+//      a time (small_cover_problem.h: exactly where a component is small,
+//      greedily else).
 // A cube whose recursion would make more than a set number of rows is
 // kept instead (a row of its own): the cover is then still valid.
 //
