@@ -17,7 +17,7 @@
 
 #include "engine/cubes/cover_equivalence.h"
 #include "engine/cubes/cube_minimisation.h"
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "tests/support/cube_files.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/pla_functions.h"
@@ -82,7 +82,7 @@ TEST_P(DataFile, MinimisedByTheCubeEngineIsEquivalentToItsSource) {
     EXPECT_EQ(CoverMismatch(e.outputs.get(), e.count, cover), "");
     if (kSlowTabularFiles.count(name) != 0) return;
     MultiOutputCover tabular;
-    ASSERT_EQ(MinimiseOutputs(e.outputs.get(), e.count, kMultiOutputWorkBudget, &tabular), 1);
+    ASSERT_TRUE(MinimiseOutputs(e.outputs.get(), e.count, kMultiOutputWorkBudget, &tabular).IsDone());
     if (!tabular.Proven()) return;
     EXPECT_LE(m.lowerBound, tabular.ProductCount());
     EXPECT_GE(m.cover.Count(), tabular.ProductCount());

@@ -16,7 +16,7 @@
 #include "engine/cubes/cube_minimisation.h"
 #include "engine/cubes/cube_stack.h"
 #include "engine/cubes/unate_recursion.h"
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/multi_output/minimise_outputs.h"
 #include "tests/support/cube_reference.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_functions.h"
@@ -97,7 +97,7 @@ int64_t TabularMinimum(const CubeFunction& f) {
     }
     MultiOutputCover cover;
     int64_t fewest = -1;
-    if (MinimiseOutputs(outputs.get(), s.outputs, kMultiOutputWorkBudget, &cover) == 1 && cover.Proven())
+    if (MinimiseOutputs(outputs.get(), s.outputs, kMultiOutputWorkBudget, &cover).IsDone() && cover.Proven())
         fewest = cover.ProductCount();
     for (int32_t k = 0; k < s.outputs; ++k) ReleaseFunction(&outputs[k]);
     return fewest;
