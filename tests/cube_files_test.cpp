@@ -19,6 +19,7 @@
 #include "engine/cubes/cube_minimisation.h"
 #include "engine/multi_output/minimise_outputs.h"
 #include "tests/support/cube_files.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/multi_output_check.h"
 #include "tests/support/pla_functions.h"
 #include "tests/support/test_allocator.h"
@@ -48,6 +49,9 @@ std::vector<std::string> DataFiles() {
             if (entry.path().extension() == ".pla") files.push_back(std::string(folder) + "/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
+    // Where the folders are missing, one name that is none of the files, so
+    // that the test is reported as not run with the path.
+    if (files.empty()) files.push_back("pla/missing.pla");
     return files;
 }
 
@@ -58,7 +62,8 @@ TEST_P(DataFile, MinimisedByTheCubeEngineIsEquivalentToItsSource) {
 #ifdef TARVOLIN_SANITIZED
     if (kSlowFiles.count(file) != 0) GTEST_SKIP() << "too slow under the address checker";
 #endif
-    const std::string path = std::string(TARVOLIN_DATA_DIR) + "/" + file;
+    const std::string path = SharedDataPath(file);
+    SKIP_WITHOUT_SHARED_DATA(path);
     const std::string folder = file.substr(0, file.find('/')), name = file.substr(file.find('/') + 1);
     CubeFunction f;
     ASSERT_EQ(ReadCubeFunction(path, &f), "");
@@ -95,11 +100,10 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CubeEngine, DataFile, testing::ValuesIn(DataFiles()), TestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DataFile);
 
 TEST(CubeEngineFiles, TheSharedFilesAreThere) {
-    if (!std::filesystem::is_directory(std::string(TARVOLIN_DATA_DIR) + "/pla-large"))
-        GTEST_SKIP() << "no shared files at " << TARVOLIN_DATA_DIR;
+    SKIP_WITHOUT_SHARED_DATA(SharedDataPath("pla"));
+    SKIP_WITHOUT_SHARED_DATA(SharedDataPath("pla-large"));
     EXPECT_EQ(DataFiles().size(), 118u);
 }
 
@@ -108,8 +112,8 @@ TEST(CubeEngineFiles, TheSharedFilesAreThere) {
 // equivalent to the source or in Short() with none, and leaves no storage
 // behind.
 TEST(CubeEngineFiles, EveryFailedAllocationEndsInAValidCoverOrNone) {
-    std::string dir = std::string(TARVOLIN_DATA_DIR) + "/pla";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no shared files at " << dir;
+    std::string dir = SharedDataPath("pla");
+    for (const char* name : {"wim.pla", "bw.pla", "dc1.pla"}) SKIP_WITHOUT_SHARED_DATA(dir + "/" + name);
     // wim: 4 inputs, 7 outputs with don't-cares; bw: 5 inputs, 28 outputs;
     // dc1: 4 inputs, 7 outputs.
     for (const char* name : {"wim.pla", "bw.pla", "dc1.pla"}) {

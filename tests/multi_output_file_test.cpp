@@ -18,14 +18,15 @@
 #include "pla/pla_writer.h"
 #include "tests/support/multi_output_fault_sweep.h"
 #include "tests/support/pla_functions.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/test_allocator.h"
 
 namespace {
 
 TEST(MultiOutputFiles, EveryFailedAllocationEndsInAValidCoverOrNone) {
-    std::string dir = std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no benchmark PLAs beside the project";
+    std::string dir = SharedDataPath("pla");
     // wim: 4 inputs, 7 outputs with don't-cares; bw: 5 inputs, 28 outputs.
+    for (const char* file : {"wim.pla", "bw.pla"}) SKIP_WITHOUT_SHARED_DATA(dir + "/" + file);
     for (const char* file : {"wim.pla", "bw.pla"}) {
         PlaFunctions e = ReadPlaFunctions(dir + "/" + file);
         ASSERT_TRUE(e.error.empty()) << e.error;

@@ -12,10 +12,11 @@
 #include "tests/support/pla_check.h"
 #include "tests/support/run_companion.h"
 #include "tests/support/run_program.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
-std::string SharedPlaDirectory() { return std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla"; }
+std::string SharedPlaDirectory() { return SharedDataPath("pla"); }
 
 // The input parts of a written PLA's products, joined as the program's
 // pattern sum joins its primes ("0-1 + -01"), in the order written.
@@ -116,37 +117,39 @@ TEST(PlaMinimise, CornersReadBackAsTheirSource) {
     }
 }
 
+// Output k of the PLA text, minimised alone, is the cover the program
+// chooses for the answer lines of that output.
+void ExpectTheProgramsCover(const std::string& pla, int output) {
+    std::string what = pla.substr(0, 40) + " output " + std::to_string(output);
+    Minimised m = Minimise(pla, output);
+    ASSERT_EQ(m.run.status, 0) << what << ": " << m.run.err;
+    EXPECT_EQ(m.check.fault, "") << what;
+    CompanionRun lines = RunCompanion(pla, "t.pla " + std::to_string(output));
+    ProgramRun program = RunProgram(lines.out);
+    ASSERT_EQ(program.status, 0) << what;
+    EXPECT_EQ(PatternSum(m.run.out), ProgramPatternSum(program.console)) << what;
+}
+
 TEST(PlaMinimise, OneOutputIsTheProgramsCover) {
-    const std::string dir = SharedPlaDirectory();
-    struct Case { std::string pla; int output; } cases[] = {
-        {".i 3\n.o 1\n001 1\n010 -\n011 1\n101 1\n110 1\n", 0},  // the program's worked example
-        {".i 4\n.o 2\n--01 11\n--10 1-\n-1-- -0\n", 0},
-        {ReadFileText(dir + "/5xp1.pla"), 3},
-        {ReadFileText(dir + "/rd84.pla"), 2},
-        {ReadFileText(dir + "/misex1.pla"), 4},
-        {ReadFileText(dir + "/sao2.pla"), 1},
-        {ReadFileText(dir + "/con1.pla"), 1},
-    };
-    for (const auto& c : cases) {
-        if (c.pla.empty()) GTEST_SKIP() << "no benchmark PLAs beside the project";
-        std::string what = c.pla.substr(0, 40) + " output " + std::to_string(c.output);
-        Minimised m = Minimise(c.pla, c.output);
-        ASSERT_EQ(m.run.status, 0) << what << ": " << m.run.err;
-        EXPECT_EQ(m.check.fault, "") << what;
-        CompanionRun lines = RunCompanion(c.pla, "t.pla " + std::to_string(c.output));
-        ProgramRun program = RunProgram(lines.out);
-        ASSERT_EQ(program.status, 0) << what;
-        EXPECT_EQ(PatternSum(m.run.out), ProgramPatternSum(program.console)) << what;
-    }
+    ExpectTheProgramsCover(".i 3\n.o 1\n001 1\n010 -\n011 1\n101 1\n110 1\n", 0);  // the program's worked example
+    ExpectTheProgramsCover(".i 4\n.o 2\n--01 11\n--10 1-\n-1-- -0\n", 0);
+}
+
+TEST(PlaMinimise, OneOutputOfASharedFileIsTheProgramsCover) {
+    struct Case { const char* file; int output; } cases[] = {
+        {"5xp1.pla", 3}, {"rd84.pla", 2}, {"misex1.pla", 4}, {"sao2.pla", 1}, {"con1.pla", 1}};
+    for (const auto& c : cases) SKIP_WITHOUT_SHARED_DATA(SharedPlaDirectory() + "/" + c.file);
+    for (const auto& c : cases) ExpectTheProgramsCover(ReadFileText(SharedPlaDirectory() + "/" + c.file), c.output);
 }
 
 // The benchmark's own converter, written to the field's description of the
 // format, reads every output of a written PLA as the companion does.
 TEST(PlaMinimise, TheBenchmarkConverterReadsItAlike) {
-    std::string script = std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench/pla2script.py";
+    std::string script = SharedDataPath("pla2script.py");
+    SKIP_WITHOUT_SHARED_DATA(script);
+    SKIP_WITHOUT_SHARED_DATA(SharedPlaDirectory() + "/5xp1.pla");
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "not run: no python3 for " << script;
     std::string source = ReadFileText(SharedPlaDirectory() + "/5xp1.pla");
-    if (source.empty() || !std::filesystem::exists(script) || std::system("python3 -c pass >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no benchmark files, converter or python3";
     Minimised m = Minimise(source);
     ASSERT_EQ(m.run.status, 0) << m.run.err;
     for (int k = 0; k < 10; ++k) {
@@ -169,12 +172,15 @@ const std::set<std::string> kSlowCheckedFiles = {
     "pdc.pla",  "ryy6.pla",    "spla.pla",    "t481.pla",  "test2.pla", "test3.pla", "alu1.pla",
     "newapla.pla", "prom1.pla"};
 
+// The shared files by name; where the folder is missing, one name that
+// is none of them, so that the test is reported as not run with the path.
 std::vector<std::string> SharedFiles() {
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(SharedPlaDirectory(), error))
         if (entry.path().extension() == ".pla") files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
+    if (files.empty()) files.push_back("missing.pla");
     return files;
 }
 
@@ -185,6 +191,7 @@ TEST_P(SharedFile, ReadsBackAsItsSource) {
 #ifdef TARVOLIN_SANITIZED
     if (kSlowCheckedFiles.count(file) != 0) GTEST_SKIP() << "too slow under the address checker";
 #endif
+    SKIP_WITHOUT_SHARED_DATA(SharedPlaDirectory() + "/" + file);
     std::string source = ReadFileText(SharedPlaDirectory() + "/" + file);
     Minimised m = Minimise(source);
     ASSERT_EQ(m.run.status, 0) << m.run.err;
@@ -206,7 +213,6 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlaMinimise, SharedFile, testing::ValuesIn(SharedFiles()), TestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SharedFile);
 
 TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
     struct Case { const char* name; std::string pla; std::string args; std::string message; } cases[] = {
@@ -236,10 +242,48 @@ TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
 const std::string kRanShort =
     "tarvolin-pla: t.pla: memory ran short: the cover may have more products than the fewest\n";
 
+// A run of the companion under each of several address-space limits.
+struct LimitedRun {
+    const char* name;
+    const std::string& pla;
+    const char* args;
+    int output;  // the output minimised alone, or -1
+};
+
+// Each run at each limit ends with the whole result (a minimised PLA that
+// reads back as its source) or one line and status 1, never by an abort.
+// Counts the whole results and the one-line ends into outcomes.
+void ExpectWholeOrOneLine(const LimitedRun& c, int outcomes[2]) {
+    bool minimised = std::string(c.args).find("--minimise") == 0;
+    for (int megabytes : {12, 16, 24, 40, 80, 160}) {
+        std::string what = std::string(c.name) + " at " + std::to_string(megabytes) + " MB";
+        std::string limit = "ulimit -v " + std::to_string(megabytes * 1024) + ";";
+        CompanionRun got = RunCompanion(c.pla, c.args, limit);
+        ASSERT_TRUE(got.status == 0 || got.status == 1) << what << ": " << got.status << " " << got.err;
+        if (got.status == 0) {
+            ++outcomes[0];
+            MinimisedPlaCheck check;
+            if (minimised) check = CheckMinimisedPla(c.pla, got.out, c.output, false);
+            EXPECT_EQ(check.fault, "") << what;
+            EXPECT_EQ(got.err, check.memoryRanShort ? kRanShort : "") << what;
+            continue;
+        }
+        ++outcomes[1];
+        EXPECT_EQ(got.out, "") << what;
+        // Storage short before the minimisation, or in it, where the
+        // engine names the shortage as its one cause.
+        std::string inEngine = std::string("tarvolin-pla: t.pla: too large to minimise ") +
+                               (c.output >= 0 ? "output " + std::to_string(c.output) : "its outputs") +
+                               ": not enough memory\n";
+        if (!minimised || got.err != inEngine) {
+            EXPECT_EQ(got.err.rfind("tarvolin-pla: t.pla: not enough memory", 0), 0u) << what << ": " << got.err;
+        }
+        EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << what << ": " << got.err;
+    }
+}
+
 // A 30-input file needs a gigabit for each set of states, a 16-input one
-// of many cubes storage for every cube, a file of many names a long list:
-// at each limit the companion ends with the whole result or one line and
-// status 1, never by an abort.
+// of many cubes storage for every cube, a file of many names a long list.
 TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
 #ifdef TARVOLIN_SANITIZED
     GTEST_SKIP() << "the address checker needs far more address space than these limits";
@@ -256,48 +300,34 @@ TEST(PlaMinimise, ShortStorageEndsInOneLineOrAWholeFile) {
     std::string names = ".i 2\n.o 1\n.ilb";
     for (int i = 0; i < 3000000; ++i) names += " n" + std::to_string(i);
     names += "\n01 1\n";
-    std::string mixed = ReadFileText(SharedPlaDirectory() + "/t4.pla");  // about 20 MB at its peak
-    if (mixed.empty()) mixed = many;
-    struct Case { const char* name; const std::string& pla; const char* args; int output; } cases[] = {
+    LimitedRun cases[] = {
         {"30 inputs, answer lines", wide, "t.pla", 0},
         {"30 inputs, minimised", wide, "--minimise t.pla", -1},
         {"60000 cubes, answer lines", many, "t.pla --all", 0},
         {"60000 cubes, minimised", many, "--minimise t.pla", -1},
         {"three million names", names, "t.pla", 0},
-        {"t4, minimised", mixed, "--minimise t.pla", -1},
-        {"t4, one output", mixed, "--minimise t.pla 2", 2},
     };
     int outcomes[2] = {0, 0};  // whole, and one line
-    for (const auto& c : cases) {
-        bool minimised = std::string(c.args).find("--minimise") == 0;
-        for (int megabytes : {12, 16, 24, 40, 80, 160}) {
-            std::string what = std::string(c.name) + " at " + std::to_string(megabytes) + " MB";
-            std::string limit = "ulimit -v " + std::to_string(megabytes * 1024) + ";";
-            CompanionRun got = RunCompanion(c.pla, c.args, limit);
-            ASSERT_TRUE(got.status == 0 || got.status == 1) << what << ": " << got.status << " " << got.err;
-            if (got.status == 0) {
-                ++outcomes[0];
-                MinimisedPlaCheck check;
-                if (minimised) check = CheckMinimisedPla(c.pla, got.out, c.output, false);
-                EXPECT_EQ(check.fault, "") << what;
-                EXPECT_EQ(got.err, check.memoryRanShort ? kRanShort : "") << what;
-                continue;
-            }
-            ++outcomes[1];
-            EXPECT_EQ(got.out, "") << what;
-            // Storage short before the minimisation, or in it, where the
-            // engine names the shortage as its one cause.
-            std::string inEngine = std::string("tarvolin-pla: t.pla: too large to minimise ") +
-                                   (c.output >= 0 ? "output " + std::to_string(c.output) : "its outputs") +
-                                   ": not enough memory\n";
-            if (!minimised || got.err != inEngine) {
-                EXPECT_EQ(got.err.rfind("tarvolin-pla: t.pla: not enough memory", 0), 0u) << what << ": " << got.err;
-            }
-            EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << what << ": " << got.err;
-        }
-    }
+    for (const auto& c : cases) ExpectWholeOrOneLine(c, outcomes);
     EXPECT_GT(outcomes[0], 0);
     EXPECT_GT(outcomes[1], 0);
+}
+
+// t4, of 16 inputs and 7 outputs, peaks at about 20 MB: minimised whole
+// and one output alone.
+TEST(PlaMinimise, ShortStorageOfASharedFileEndsInOneLineOrAWholeFile) {
+#ifdef TARVOLIN_SANITIZED
+    GTEST_SKIP() << "the address checker needs far more address space than these limits";
+#endif
+    SKIP_WITHOUT_SHARED_DATA(SharedPlaDirectory() + "/t4.pla");
+    std::string t4 = ReadFileText(SharedPlaDirectory() + "/t4.pla");
+    LimitedRun cases[] = {
+        {"t4, minimised", t4, "--minimise t.pla", -1},
+        {"t4, one output", t4, "--minimise t.pla 2", 2},
+    };
+    int outcomes[2] = {0, 0};
+    for (const auto& c : cases) ExpectWholeOrOneLine(c, outcomes);
+    EXPECT_GT(outcomes[0], 0);
 }
 
 // Under a tight limit the whole-file engine takes weaker ways: for test2,
@@ -311,8 +341,8 @@ TEST(PlaMinimise, ACoverWeakenedByAShortageSaysSo) {
 #ifdef TARVOLIN_SANITIZED
     GTEST_SKIP() << "the address checker needs far more address space than these limits";
 #endif
+    SKIP_WITHOUT_SHARED_DATA(SharedPlaDirectory() + "/test2.pla");
     std::string test2 = ReadFileText(SharedPlaDirectory() + "/test2.pla");
-    if (test2.empty()) GTEST_SKIP() << "no benchmark PLAs beside the project";
     CompanionRun whole = RunCompanion(test2, "--minimise t.pla");
     ASSERT_EQ(whole.status, 0) << whole.err;
     std::string wholeLine = whole.out.substr(0, whole.out.find('\n'));

@@ -15,6 +15,7 @@ using namespace std::string_literals;
 #include "pla/storage_shortage.h"
 #include "tests/support/run_companion.h"
 #include "tests/support/run_program.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -339,11 +340,9 @@ TEST(PlaCompanion, PipedIntoTheMinimiser) {
     EXPECT_NE(run.console.find("--01 + --10 = \n~ba + b~a\n\n"), std::string::npos) << run.console;
 }
 
-std::string SharedBench() { return std::string(TARVOLIN_SOURCE_DIR) + "/../shared/bench"; }
-
 TEST(PlaCompanion, SharedBenchmarkFilesConvert) {
-    std::string dir = SharedBench() + "/pla";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no benchmark PLAs beside the project";
+    std::string dir = SharedDataPath("pla");
+    SKIP_WITHOUT_SHARED_DATA(dir);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".pla") continue;
@@ -367,12 +366,13 @@ std::string CommandOutput(const std::string& command) {
 }
 
 TEST(PlaCompanion, AgreesWithTheBenchmarkConverter) {
-    std::string script = SharedBench() + "/pla2script.py";
-    if (!std::filesystem::exists(script) || std::system("python3 -c pass >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no benchmark converter or no python3";
+    std::string script = SharedDataPath("pla2script.py");
+    SKIP_WITHOUT_SHARED_DATA(script);
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "not run: no python3 for " << script;
     struct Case { const char* file; int output; } cases[] = {{"9sym.pla", 0}, {"rd84.pla", 3}, {"mytest_tlex.pla", 0}};
+    for (const auto& c : cases) SKIP_WITHOUT_SHARED_DATA(SharedDataPath(std::string("pla/") + c.file));
     for (const auto& c : cases) {
-        std::string pla = SharedBench() + "/pla/" + c.file;
+        std::string pla = SharedDataPath(std::string("pla/") + c.file);
         std::string k = std::to_string(c.output);
         std::string theirs = CommandOutput("python3 '" + script + "' '" + pla + "' " + k + " 2>/dev/null");
         std::string ours = CommandOutput(std::string(TARVOLIN_PLA_BINARY) + " '" + pla + "' " + k);
