@@ -5,22 +5,19 @@
 #include "containers/new_array.h"
 #include "engine/cubes/cube_stack.h"
 #include "engine/cubes/unate_recursion.h"
-#include "pla/function_expansion.h"
+#include "engine/whole_file/pla_function.h"
 #include "pla/storage_shortage.h"
 
 using tarvolin::Outcome;
 
 namespace {
 
-// The cubes the file lists for each set, as covers of its shape.
-struct ListedSets {
-    CubeCover on, dc, off;
-};
-
 // Appends to the listed sets the cubes that file cube i gives: its input
-// part with the outputs its values put in each set. The scratch holds
-// three cubes' words. False when storage is short.
-bool AddFileCube(const PlaFile& pla, int32_t i, const CubeShape& s, uint64_t* scratch, ListedSets* sets) {
+// part with the outputs its values put in each set (of output `only`
+// alone, as output 0, when only >= 0). The scratch holds three cubes'
+// words. False when storage is short.
+bool AddFileCube(const PlaFile& pla, int32_t i, int32_t only, const CubeShape& s, uint64_t* scratch,
+                 PlaListedSets* sets) {
     if (pla.cubes.Cube(i).empty) return true;
     uint64_t* cubes[3] = {scratch, scratch + s.words, scratch + 2 * s.words};
     const uint64_t* inputs = pla.cubes.InputWords(i);
@@ -30,7 +27,7 @@ bool AddFileCube(const PlaFile& pla, int32_t i, const CubeShape& s, uint64_t* sc
     }
     const char* values = pla.cubes.Outputs(i);
     for (int32_t k = 0; k < s.outputs; ++k) {
-        PlaRole role = RoleOf(pla.type, values[k]);
+        PlaRole role = RoleOf(pla.sets, values[only >= 0 ? only : k]);
         if (role == PlaRole::kNone) continue;
         cube::SetOutput(s, cubes[role == PlaRole::kOn ? 0 : role == PlaRole::kDc ? 1 : 2], k);
     }
@@ -41,66 +38,13 @@ bool AddFileCube(const PlaFile& pla, int32_t i, const CubeShape& s, uint64_t* sc
 }
 
 // The listed sets of the whole file.
-Outcome ListSets(const PlaFile& pla, const CubeShape& s, ListedSets* sets) {
-    sets->on.Reset(s);
-    sets->dc.Reset(s);
-    sets->off.Reset(s);
+Outcome ListSets(const PlaFile& pla, int32_t only, PlaListedSets* sets) {
+    CubeShape s = CubeShape::Make(pla.inputs, only >= 0 ? 1 : pla.outputs);
+    sets->Reset(s);
     std::unique_ptr<uint64_t[]> scratch = NewArray<uint64_t>(int64_t(3) * s.words);
     if (!scratch) return Outcome::Short();
     for (int32_t i = 0; i < pla.cubes.Count(); ++i)
-        if (!AddFileCube(pla, i, s, scratch.get(), sets)) return Outcome::Short();
-    return Outcome::Done();
-}
-
-// *into = the complement of a and b together.
-Outcome ComplementOf(const CubeCover& a, const CubeCover& b, int64_t maxCubes, CubeStack* stack, CubeCover* into) {
-    CoverPart parts[2] = {{&a, -1}, {&b, -1}};
-    return Complement(parts, 2, maxCubes, stack, into);
-}
-
-Outcome MakeCovers(const PlaFile& pla, bool complement, int64_t maxCubes, CubeFunction* f) {
-    CubeShape s = CubeShape::Make(pla.inputs, pla.outputs);
-    f->Reset(s);
-    ListedSets listed;
-    Outcome outcome = ListSets(pla, s, &listed);
-    if (!outcome.IsDone()) return outcome;
-    CubeStack stack(s);
-    const std::string& type = pla.type;
-    bool restDc = type == "fr", restOff = !restDc && type.find('f') != std::string::npos;
-    if (restOff) {
-        // f, fd, fdr: the rest is OFF, the complement of ON and DC.
-        f->on.Swap(listed.on);
-        f->dc.Swap(listed.dc);
-    } else if (restDc) {
-        // fr: the rest is don't-care; ON and OFF as listed.
-        outcome = ComplementOf(listed.on, listed.off, maxCubes, &stack, &f->dc);
-        f->on.Swap(listed.on);
-        f->off.Swap(listed.off);
-        f->offKnown = true;
-    } else {
-        // r, dr: the rest is ON; the OFF cubes are exactly the OFF-set
-        // where no don't-care outweighs them.
-        outcome = ComplementOf(listed.off, listed.dc, maxCubes, &stack, &f->on);
-        f->offKnown = listed.dc.Empty();
-        f->dc.Swap(listed.dc);
-        f->off.Swap(listed.off);
-        if (!f->offKnown) f->off.Reset(s);
-    }
-    if (!outcome.IsDone() || !complement) return outcome;
-    // ON and OFF change places: the OFF-set as a cover, made when the
-    // file does not list it.
-    CubeCover off;
-    if (f->offKnown)
-        off.Swap(f->off);
-    else
-        outcome = ComplementOf(f->on, f->dc, maxCubes, &stack, &off);
-    if (!outcome.IsDone()) return outcome;
-    f->off.Swap(f->on);
-    f->on.Swap(off);
-    // The old ON cubes are the new OFF-set exactly unless a don't-care
-    // outweighs some of them.
-    f->offKnown = f->dc.Empty();
-    if (!f->offKnown) f->off.Reset(s);
+        if (!AddFileCube(pla, i, only, s, scratch.get(), sets)) return Outcome::Short();
     return Outcome::Done();
 }
 
@@ -114,24 +58,26 @@ std::string StateText(const CubeShape& s, const uint64_t* c) {
 
 }  // namespace
 
-Outcome MakeCubeFunction(const PlaFile& pla, bool complement, int64_t maxComplementCubes, CubeFunction* f) {
-    Outcome outcome = Outcome::Done();
-    {
-        NullOnShortage nullOnShortage;  // the engine reports its own shortages
-        outcome = MakeCovers(pla, complement, maxComplementCubes, f);
-        if (!outcome.IsDone()) {
-            f->Reset(f->Shape());
-            f->on.Release();
-            f->dc.Release();
-            f->off.Release();
-        }
+Outcome MakeCubeFunction(const PlaFile& pla, bool complement, int64_t maxComplementCubes, CubeFunction* f,
+                         int32_t only) {
+    NullOnShortage nullOnShortage;  // the engine reports its own shortages
+    PlaListedSets listed;
+    Outcome outcome = ListSets(pla, only, &listed);
+    if (!outcome.IsDone()) {
+        f->Reset(listed.on.Shape());
+        f->on.Release();
+        f->dc.Release();
+        f->off.Release();
+        return outcome;
     }
-    return outcome;
+    PlaFunctionOptions options;
+    options.complement = complement;
+    options.maxComplementCubes = maxComplementCubes;
+    return MakePlaFunction(&listed, pla.sets, options, f);
 }
 
 PlaError CheckNoStateIsOnAndOffByCubes(const std::string& name, const PlaFile& pla) {
-    const std::string& type = pla.type;
-    if (type.find('f') == std::string::npos || type.find('r') == std::string::npos) return PlaError();
+    if (!pla.sets.listsOn || !pla.sets.listsOff) return PlaError();
     if (pla.inputs > kMaxRecursionInputs)
         return name + ":" + std::to_string(pla.inputsLine) + ": .i " + std::to_string(pla.inputs) + ": at most " +
                std::to_string(kMaxRecursionInputs) + " inputs are supported";
@@ -144,20 +90,18 @@ PlaError CheckNoStateIsOnAndOffByCubes(const std::string& name, const PlaFile& p
     std::unique_ptr<uint64_t[]> found;  // the states found both ON and OFF
     {
         NullOnShortage nullOnShortage;  // no text is made in this scope
-        ListedSets listed;
         CubeStack stack(s);
         std::unique_ptr<uint64_t[]> both = NewArray<uint64_t>(s.words), witness = NewArray<uint64_t>(s.words);
-        std::unique_ptr<int32_t[]> lines = NewArray<int32_t>(pla.cubes.Count());
         std::unique_ptr<uint8_t[]> roles = NewArray<uint8_t>(pla.cubes.Count());
         CubeCover dc;
         dc.Reset(s);
-        shortage = !both || !witness || !lines || !roles;
+        shortage = !both || !witness || !roles;
         for (int32_t k = 0; k < s.outputs && !shortage && conflictLine == 0; ++k) {
             // The don't-cares of output k, and each file cube's role there.
             dc.Reset(s);
             for (int32_t i = 0; i < pla.cubes.Count() && !shortage; ++i) {
                 roles[i] = static_cast<uint8_t>(pla.cubes.Cube(i).empty ? PlaRole::kNone
-                                                                         : RoleOf(type, pla.cubes.Outputs(i)[k]));
+                                                                         : RoleOf(pla.sets, pla.cubes.Outputs(i)[k]));
                 if (roles[i] != static_cast<uint8_t>(PlaRole::kDc)) continue;
                 uint64_t* c = dc.AppendZero();
                 if (c == nullptr) {

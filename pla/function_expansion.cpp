@@ -18,7 +18,7 @@ int ConflictLine(const PlaFile& pla, int32_t k, int32_t s) {
     bool seenOn = false, seenOff = false;
     for (int32_t i = 0; i < pla.cubes.Count(); ++i) {
         const PlaCube& cube = pla.cubes.Cube(i);
-        Role role = RoleOf(pla.type, pla.cubes.Outputs(i)[k]);
+        Role role = RoleOf(pla.sets, pla.cubes.Outputs(i)[k]);
         if (role != kOn && role != kOff) continue;
         if (cube.empty || (static_cast<uint32_t>(s) & ~cube.dashes) != cube.ones) continue;
         (role == kOn ? seenOn : seenOff) = true;
@@ -41,7 +41,7 @@ void GatherStates(const PlaFile& pla, int32_t k, ExpansionScratch& sets) {
     sets.dc.Fill(0);
     sets.off.Fill(0);
     for (int32_t i = 0; i < pla.cubes.Count(); ++i) {
-        Role role = RoleOf(pla.type, pla.cubes.Outputs(i)[k]);
+        Role role = RoleOf(pla.sets, pla.cubes.Outputs(i)[k]);
         if (role == kNone) continue;
         BitArray& set = role == kOn ? sets.on : role == kDc ? sets.dc : sets.off;
         const PlaCube& cube = pla.cubes.Cube(i);
@@ -69,16 +69,14 @@ PlaError OnAndOff(const std::string& name, const PlaFile& pla, int32_t k, int32_
 
 // Whether the type lists both ON and OFF cubes, the one way a state can be
 // both.
-bool ListsOnAndOff(const std::string& type) {
-    return type.find('f') != std::string::npos && type.find('r') != std::string::npos;
-}
+bool ListsOnAndOff(const PlaType& type) { return type.listsOn && type.listsOff; }
 
-// Puts every state of f in one set, 32 states at a time. An unlisted state
-// is OFF when the type gives the ON-set (f, fd, fdr), else ON (r, dr); fr
-// lists both ON and OFF, so the rest is don't-care. A DC cube outweighs the
-// others. With complement, ON and OFF change places.
-void SettleStates(const std::string& type, bool complement, const ExpansionScratch& sets, BoolFunction* f) {
-    bool restDc = type == "fr", restOff = !restDc && type.find('f') != std::string::npos;
+// Puts every state of f in one set, 32 states at a time: an unlisted state
+// in the type's set for the rest (RestOf); a DC cube outweighs the others.
+// With complement, ON and OFF change places.
+void SettleStates(const PlaType& type, bool complement, const ExpansionScratch& sets, BoolFunction* f) {
+    PlaRole rest = RestOf(type);
+    bool restDc = rest == kDc, restOff = rest == kOff;
     for (int32_t w = 0; w < f->values.wordCount; ++w) {
         uint32_t dc = sets.dc.words[w], on = sets.on.words[w] & ~dc, off = sets.off.words[w] & ~dc;
         uint32_t rest = ~(on | off | dc);
@@ -101,15 +99,6 @@ bool FitSets(const PlaFile& pla, ExpansionScratch& sets) {
 }
 
 }  // namespace
-
-PlaRole RoleOf(const std::string& type, char value) {
-    bool f = type.find('f') != std::string::npos, d = type.find('d') != std::string::npos,
-         r = type.find('r') != std::string::npos;
-    if ((value == '1' || value == '4') && f) return kOn;
-    if ((value == '0' || value == '3') && r) return kOff;
-    if ((value == '-' || value == '2') && d) return kDc;
-    return kNone;  // '~', or a set the type does not give
-}
 
 PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bool complement, BoolFunction* f,
                       ExpansionScratch* scratch) {
@@ -139,12 +128,12 @@ PlaError ExpandOutput(const std::string& name, const PlaFile& pla, int32_t k, bo
         ReleaseFunction(f);
         return OnAndOff(name, pla, k, conflict);
     }
-    SettleStates(pla.type, complement, sets, f);
+    SettleStates(pla.sets, complement, sets, f);
     return PlaError();
 }
 
 PlaError CheckNoStateIsOnAndOff(const std::string& name, const PlaFile& pla) {
-    if (!ListsOnAndOff(pla.type)) return PlaError();
+    if (!ListsOnAndOff(pla.sets)) return PlaError();
     if (pla.inputs > kMaxVarCount) return CheckNoStateIsOnAndOffByCubes(name, pla);
     ExpansionScratch sets;
     if (!FitSets(pla, sets)) return ShortOfStates(name, pla);

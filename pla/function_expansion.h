@@ -6,19 +6,14 @@
 
 #include "containers/bit_array.h"
 #include "engine/terms/bool_function.h"
+#include "engine/whole_file/pla_function.h"
 #include "pla/pla_file.h"
 
 // The single-output functions of a PLA's outputs, state by state, and the
 // sets a file's cubes give them.
 
-// The set a cube's output value puts its states in, for the file's .type:
-// 1 and 4 the ON-set where the type gives it (f, fd, fdr, fr), 0 and 3 the
-// OFF-set (fr, fdr, r, dr), - and 2 the don't-care set (fd, fdr, dr); ~
-// and the others nothing. Of the states no cube lists, the type makes the
-// OFF-set where it gives the ON-set (f, fd, fdr), the ON-set for r and dr,
-// the don't-cares for fr; a don't-care outweighs the others.
-enum class PlaRole { kNone, kOn, kDc, kOff };
-PlaRole RoleOf(const std::string& type, char value);
+// The sets of a file's cubes and of its unlisted states are those of its
+// .type (PlaFile::sets; RoleOf and RestOf, engine/whole_file/pla_function.h).
 
 // The states each kind of cube gives one output: storage that several
 // expansions of the same file may share. Owns its arrays.

@@ -78,8 +78,6 @@ using ReadState = PlaReadState;
 constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
 constexpr size_t kByteOrderMarkLength = sizeof kByteOrderMark - 1;
 
-bool KnownType(const std::string& t) { return t == "f" || t == "fd" || t == "fr" || t == "fdr" || t == "r" || t == "dr"; }
-
 // A keyword that may stand once: an error when it stood before at *seen.
 PlaError Once(ReadState& r, const std::string& key, int* seen) {
     if (*seen != 0)
@@ -161,7 +159,8 @@ PlaError ReadKeyword(ReadState& r, const std::vector<std::string>& words) {
         if (words.size() > 2)
             return Where(r.name, r.line) + "'" + Joined(words) + "': .type takes one of f, fd, fr, fdr, r or dr";
         std::string arg = words.size() > 1 ? words[1] : std::string();
-        if (!KnownType(arg)) return Where(r.name, r.line) + "unknown .type '" + arg + "' (f, fd, fr, fdr, r or dr)";
+        if (!ReadPlaType(arg.c_str(), &pla.sets))
+            return Where(r.name, r.line) + "unknown .type '" + arg + "' (f, fd, fr, fdr, r or dr)";
         pla.type = words[1];
     } else if (key == ".e" || key == ".end") {
         r.ended = true;

@@ -8,6 +8,7 @@
 
 #include "containers/growable_array.h"
 #include "engine/terms/bool_function.h"
+#include "engine/whole_file/pla_function.h"
 
 // A two-level PLA file as the logic-synthesis field writes it: .i (inputs),
 // .o (outputs), .type (which of the ON, DC and OFF sets the cubes give),
@@ -74,7 +75,8 @@ private:
 struct PlaFile {
     int32_t inputs = -1;
     int32_t outputs = -1;
-    std::string type = "fd";
+    std::string type = "fd";  // the .type word
+    PlaType sets;             // the sets that type lets the cubes give (fd's by default)
     int typeLine = 0;
     int inputsLine = 0;
     int outputsLine = 0;

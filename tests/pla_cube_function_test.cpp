@@ -10,6 +10,7 @@
 
 #include "engine/cubes/cube_stack.h"
 #include "engine/cubes/unate_recursion.h"
+#include "engine/whole_file/pla_function.h"
 #include "pla/cube_function.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_file.h"
@@ -110,6 +111,49 @@ TEST(PlaCubeFunction, StatesBothOnAndOffFoundOnCubesAsOnTruthTables) {
     ASSERT_EQ(ReadPla("w.pla", wide, &pla, kMaxPlaInputs), "");
     EXPECT_EQ(CheckNoStateIsOnAndOff("w.pla", pla),
               "w.pla:5: state 1000000000000000000000000000000000000001 of output 0 is both ON and OFF");
+}
+
+// For the library, a pair listed both ON and OFF and no don't-care is made
+// a don't-care (onAndOffAreDontCares): random listed sets of fr and fdr,
+// with and without the complement, against their tables.
+TEST(PlaCubeFunction, PairsListedOnAndOffAreDontCaresWhereAsked) {
+    int conflicting = 0;
+    for (uint64_t seed = 1; seed <= 120; ++seed) {
+        std::mt19937_64 random(seed * 977);
+        CubeShape s = CubeShape::Make(1 + static_cast<int32_t>(random() % 5), 1 + static_cast<int32_t>(random() % 3));
+        const char* typeWord = seed % 2 == 0 ? "fr" : "fdr";
+        PlaType type;
+        ASSERT_TRUE(ReadPlaType(typeWord, &type));
+        PlaListedSets listed;
+        listed.on = cube_reference::RandomCover(s, 1 + static_cast<int32_t>(random() % 4), random, 0.6, 0.6);
+        listed.off = cube_reference::RandomCover(s, 1 + static_cast<int32_t>(random() % 4), random, 0.6, 0.6);
+        listed.dc = cube_reference::RandomCover(s, type.listsDc ? static_cast<int32_t>(random() % 3) : 0, random, 0.7, 0.6);
+        cube_reference::Table on = cube_reference::CoverTable(listed.on), off = cube_reference::CoverTable(listed.off),
+                              dc = cube_reference::CoverTable(listed.dc);
+        for (bool complement : {false, true}) {
+            PlaListedSets copy;
+            ASSERT_TRUE(copy.on.CopyFrom(listed.on) && copy.off.CopyFrom(listed.off) && copy.dc.CopyFrom(listed.dc));
+            PlaFunctionOptions options;
+            options.complement = complement;
+            options.maxComplementCubes = 1 << 20;
+            options.onAndOffAreDontCares = true;
+            CubeFunction f;
+            ASSERT_TRUE(MakePlaFunction(&copy, type, options, &f).IsDone());
+            cube_reference::Table gotOn = cube_reference::CoverTable(f.on), gotDc = cube_reference::CoverTable(f.dc);
+            for (size_t j = 0; j < on.size(); ++j) {
+                bool both = on[j] != 0 && off[j] != 0 && dc[j] == 0;
+                conflicting += both && !complement;
+                char want = dc[j] != 0 || both ? 'x' : on[j] != 0 ? '1' : off[j] != 0 ? '0' : seed % 2 == 0 ? 'x' : '0';
+                if (complement && want != 'x') want = want == '1' ? '0' : '1';
+                ASSERT_EQ(ClassOf(gotOn, gotDc, j), want) << typeWord << " seed " << seed << " pair " << j;
+            }
+            if (!f.offKnown) continue;
+            cube_reference::Table gotOff = cube_reference::CoverTable(f.off);
+            for (size_t j = 0; j < gotOff.size(); ++j)
+                ASSERT_EQ(gotOff[j] != 0, gotOn[j] == 0 && gotDc[j] == 0) << typeWord << " seed " << seed << " pair " << j;
+        }
+    }
+    EXPECT_GT(conflicting, 50);
 }
 
 }  // namespace
