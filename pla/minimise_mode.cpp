@@ -70,9 +70,11 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
         if (!error.empty()) return Fail(error);
     }
     // The engine reports its own shortages, with no handler.
-    MultiOutputCover cover;
-    tarvolin::Outcome minimised = Minimise(functions.get(), count, only, &cover);
+    MultiOutputCover tabular;
+    WholeFileCover cover;
+    tarvolin::Outcome minimised = Minimise(functions.get(), count, only, &tabular);
     functions.reset();  // their storage is better spent on the text
+    if (minimised.IsDone() && !TakeTabularCover(tabular, &cover)) minimised = tarvolin::Outcome::Short();
     ShortageLine shortageLine(path.c_str());  // the writer's texts and the messages
     if (!minimised.IsDone())
         return Fail(path + ": too large to minimise " +
@@ -83,7 +85,7 @@ int RunMinimiseMode(const std::string& path, const std::string* output, bool com
     if (WriteOutput(text) != 0) return 1;
     // The PLA is valid, so the status stays 0; the line says why it may be
     // worse than the same run given more storage.
-    if (TellsOfShortage(cover))
+    if (cover.TellsOfShortage())
         std::fprintf(stderr, "tarvolin-pla: %s: memory ran short: the cover may have more products than the fewest\n",
                      path.c_str());
     return 0;

@@ -15,7 +15,7 @@
 // ("tarvolin-pla: ..."), with nothing written to standard output, or, when
 // writing it failed, what was written taken back where that can be done
 // (see FinishStandardOutput). When a shortage of storage made the cover a
-// weaker one (see TellsOfShortage), the status is 0 after the PLA and one
+// weaker one (see WholeFileCover::TellsOfShortage), the status is 0 after the PLA and one
 // line on standard error: "tarvolin-pla: FILE: memory ran short: the cover
 // may have more products than the fewest".
 int RunMinimiseMode(const std::string& path, const std::string* output, bool complement);

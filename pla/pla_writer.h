@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/whole_file/whole_file_cover.h"
 #include "pla/pla_file.h"
 
 // The text of a minimised PLA, as the field's tools and this companion read
@@ -13,7 +13,8 @@
 //   # N products, the fewest          (or: # N products, at least M;
 //                                      # 1 product, ... for one; and
 //                                      "; memory ran short" after the
-//                                      bound when TellsOfShortage says so)
+//                                      bound when the cover's
+//                                      TellsOfShortage says so)
 //   .i INPUTS
 //   .o OUTPUTS
 //   .ilb ...                          (when the source names all its inputs)
@@ -29,15 +30,9 @@
 // that output, and every state no product gives an output is OFF there, so
 // the file reads back as the function of the cover with no don't-care left.
 //
-// cover's outputs are the source's outputs, or its output `only` alone
-// (only >= 0), whose .ob name is the one carried over. Returns the text.
-std::string FormatMinimisedPla(const MultiOutputCover& cover, const PlaFile& source, int32_t only);
-
-// Whether the cover may have more products than the fewest because storage
-// ran short: a shortage (not a limit) made the engine take a weaker way
-// (see MultiOutputCover::WeakenedBy), and the cover is not proven the
-// fewest. A proven cover is the fewest however it was found, and says only
-// that.
-bool TellsOfShortage(const MultiOutputCover& cover);
+// cover's inputs are the source's, its outputs the source's outputs, or
+// its output `only` alone (only >= 0), whose .ob name is the one carried
+// over. Returns the text.
+std::string FormatMinimisedPla(const WholeFileCover& cover, const PlaFile& source, int32_t only);
 
 #endif

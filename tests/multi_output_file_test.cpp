@@ -72,7 +72,9 @@ TEST(MultiOutputFiles, AStatusLineTellsACoverWeakenedByAShortage) {
                 std::string what = std::string(c.name) + ", allocation " + std::to_string(nth) +
                                    (onward ? " and on" : "") + " failed";
                 if (made.IsDone()) {
-                    std::string text = FormatMinimisedPla(cover, pla, -1);
+                    WholeFileCover written;
+                    ASSERT_TRUE(TakeTabularCover(cover, &written));
+                    std::string text = FormatMinimisedPla(written, pla, -1);
                     std::string line = text.substr(0, text.find('\n'));
                     EXPECT_EQ(c.lines.count(line), 1u) << what << ": " << line;
                     weakened += cover.WeakenedBy().IsShort();
