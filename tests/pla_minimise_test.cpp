@@ -163,22 +163,29 @@ TEST(PlaMinimise, TheBenchmarkConverterReadsItAlike) {
 
 // The shared files of 0.3 s or more here (of the whole file and of its last
 // output alone, up to 8 s), left out with the address checker, which makes
-// every run several times slower. Without it every shared file is checked:
-// all of them take about two minutes of one processor.
+// every run several times slower. Without it every shared file of both
+// folders is checked: all of them take about two minutes of one processor.
 const std::set<std::string> kSlowCheckedFiles = {
-    "9sym.pla", "Z9sym.pla",   "al2.pla",     "alcom.pla", "alu4.pla",  "amd.pla",  "b10.pla",
-    "b12.pla",  "b2.pla",      "b9.pla",      "dk48.pla",  "ex1010.pla", "ex5.pla", "gary.pla",
-    "in0.pla",  "in1.pla",     "intb.pla",    "max1024.pla", "misex3.pla", "misex3c.pla", "mp2d.pla",
-    "pdc.pla",  "ryy6.pla",    "spla.pla",    "t481.pla",  "test2.pla", "test3.pla", "alu1.pla",
-    "newapla.pla", "prom1.pla"};
+    "pla/9sym.pla",     "pla/Z9sym.pla",   "pla/al2.pla",         "pla/alcom.pla",      "pla/alu4.pla",
+    "pla/amd.pla",      "pla/b10.pla",     "pla/b12.pla",         "pla/b2.pla",         "pla/b9.pla",
+    "pla/dk48.pla",     "pla/ex1010.pla",  "pla/ex5.pla",         "pla/gary.pla",       "pla/in0.pla",
+    "pla/in1.pla",      "pla/intb.pla",    "pla/max1024.pla",     "pla/misex3.pla",     "pla/misex3c.pla",
+    "pla/mp2d.pla",     "pla/pdc.pla",     "pla/ryy6.pla",        "pla/spla.pla",       "pla/t481.pla",
+    "pla/test2.pla",    "pla/test3.pla",   "pla/alu1.pla",        "pla/newapla.pla",    "pla/prom1.pla",
+    "pla-large/apex2.pla", "pla-large/apex5.pla", "pla-large/cordic.pla", "pla-large/o64.pla",
+    "pla-large/seq.pla",   "pla-large/ex4.pla",   "pla-large/table5.pla"};
 
-// The shared files by name; where the folder is missing, one name that
-// is none of them, so that the test is reported as not run with the path.
+// Every shared file of both folders, as FOLDER/FILE; where both are missing,
+// one name that is none of them, so that the test is reported as not run
+// with the path.
 std::vector<std::string> SharedFiles() {
     std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(SharedPlaDirectory(), error))
-        if (entry.path().extension() == ".pla") files.push_back(entry.path().filename().string());
+    for (const char* folder : {"pla", "pla-large"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(SharedDataPath(folder), error))
+            if (entry.path().extension() == ".pla")
+                files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+    }
     std::sort(files.begin(), files.end());
     if (files.empty()) files.push_back("missing.pla");
     return files;
@@ -186,24 +193,29 @@ std::vector<std::string> SharedFiles() {
 
 class SharedFile : public testing::TestWithParam<std::string> {};
 
+// Each file minimised whole is its source's function; on the files of
+// ../shared/bench/pla, its last output alone, minimised as the program
+// does it, is proven the fewest too (the program's search ends on each).
 TEST_P(SharedFile, ReadsBackAsItsSource) {
     const std::string& file = GetParam();
 #ifdef TARVOLIN_SANITIZED
     if (kSlowCheckedFiles.count(file) != 0) GTEST_SKIP() << "too slow under the address checker";
 #endif
-    SKIP_WITHOUT_SHARED_DATA(SharedPlaDirectory() + "/" + file);
-    std::string source = ReadFileText(SharedPlaDirectory() + "/" + file);
+    SKIP_WITHOUT_SHARED_DATA(SharedDataPath(file));
+    std::string source = ReadFileText(SharedDataPath(file));
     Minimised m = Minimise(source);
     ASSERT_EQ(m.run.status, 0) << m.run.err;
     EXPECT_EQ(m.run.err, "");
     EXPECT_EQ(m.check.fault, "");
     // And its last output alone, minimised as the program does.
     PlaFile pla;
-    ASSERT_EQ(ReadPla(file, source, &pla), "");
+    ASSERT_EQ(ReadPla(file, source, &pla, kMaxPlaInputs), "");
     Minimised one = Minimise(source, pla.outputs - 1);
     ASSERT_EQ(one.run.status, 0) << one.run.err;
     EXPECT_EQ(one.check.fault, "");
-    EXPECT_TRUE(one.check.proven);
+    if (file.compare(0, 4, "pla/") == 0) {
+        EXPECT_TRUE(one.check.proven);
+    }
 }
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {

@@ -1,12 +1,6 @@
 #ifndef TARVOLIN_ENGINE_WHOLE_FILE_PLA_FUNCTION_H
 #define TARVOLIN_ENGINE_WHOLE_FILE_PLA_FUNCTION_H
 
-// engine/whole_file/: the whole-file minimisation of a function given as
-// the cubes of a PLA, above both engines: the rules by which a PLA's cubes
-// give a function (this file). It may include engine/cubes/,
-// engine/multi_output/ and the rooms below them; nothing of the listing,
-// the console or the PLA files.
-
 #include <cstdint>
 
 #include "engine/cubes/cube_cover.h"

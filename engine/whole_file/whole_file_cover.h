@@ -13,6 +13,14 @@ enum class WholeFileEngine : uint8_t {
     kCubes,    // the cube engine's heuristic loop (engine/cubes/cube_minimisation.h)
 };
 
+// The ways a whole-file minimisation may try (see engine_choice.h), as the
+// bits of WholeFileCover::waysTried.
+enum WholeFileWay : uint8_t {
+    kProgramsChainWay = 1,  // one output's chain and chart, as the program makes them
+    kTabularWay = 2,        // the multi-output primes of the truth tables and the exact search
+    kCubesWay = 4,          // the cube engine
+};
+
 // The result of a whole-file minimisation, from either engine: the
 // products as cubes of any width (a product serves the outputs its output
 // part holds; output k is the sum of the products that serve it), the
@@ -28,6 +36,7 @@ struct WholeFileCover {
     // limit passed when a limit made it take one.
     tarvolin::Outcome weakenedBy = tarvolin::Outcome::Done();
     WholeFileEngine engine = WholeFileEngine::kTabular;
+    uint8_t waysTried = 0;  // the ways tried to make it (WholeFileWay bits), each once
 
     // Whether no cover has fewer products.
     bool Proven() const { return lowerBound >= products.Count(); }
@@ -42,12 +51,13 @@ struct WholeFileCover {
         lowerBound = 0;
         weakenedBy = tarvolin::Outcome::Done();
         engine = WholeFileEngine::kTabular;
+        waysTried = 0;
     }
 };
 
 // Makes *into the tabular engine's cover: its products in their order, its
-// bound and what weakened it; false when storage is short (*into is then
-// empty).
+// bound and what weakened it (engine kTabular, no way tried); false when
+// storage is short (*into is then empty).
 bool TakeTabularCover(const MultiOutputCover& from, WholeFileCover* into);
 
 #endif

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/cubes/cover_equivalence.h"
+#include "engine/cubes/cube_minimisation.h"
 #include "engine/terms/cube_states.h"
+#include "pla/cube_function.h"
 #include "pla/function_expansion.h"
 #include "pla/pla_file.h"
 
@@ -116,18 +119,34 @@ std::string CheckOutput(const PlaFile& in, const PlaFile& out, int32_t first, in
     return "state " + std::to_string(s - 1) + " of output " + std::to_string(first + j) + fault;
 }
 
+// The written products against the source on cubes: the same function
+// modulo the source's don't-cares (of output `output` alone, or all).
+std::string CheckByCubes(const PlaFile& in, const PlaFile& out, int32_t output, bool complement) {
+    CubeFunction want, got;
+    if (!MakeCubeFunction(in, complement, kMaxComplementCubes, &want, output).IsDone() ||
+        !MakeCubeFunction(out, false, kMaxComplementCubes, &got).IsDone())
+        return "the covers of the source or of the written file could not be made";
+    if (want.Shape() != got.Shape()) return "the inputs or outputs differ from the source's";
+    CubeStack stack(want.Shape());
+    CoverDifference difference;
+    if (!CompareCovers(want.on, got.on, want.dc, &stack, &difference).IsDone()) return "the cube check ran short";
+    if (difference.same) return std::string();
+    int32_t first = output >= 0 ? output : 0;
+    return "the cube check: output " + std::to_string(first + difference.output) + " differs from the source's";
+}
+
 }  // namespace
 
 MinimisedPlaCheck CheckMinimisedPla(const std::string& source, const std::string& written, int32_t output,
                                     bool complement) {
     MinimisedPlaCheck check;
     PlaFile in, out;
-    std::string error = ReadPla("source", source, &in);
+    std::string error = ReadPla("source", source, &in, kMaxPlaInputs);
     if (!error.empty()) {
         check.fault = "the source does not read: " + error;
         return check;
     }
-    error = ReadPla("written", written, &out);
+    error = ReadPla("written", written, &out, kMaxPlaInputs);
     if (!error.empty()) {
         check.fault = "the written PLA does not read back: " + error;
         return check;
@@ -137,8 +156,9 @@ MinimisedPlaCheck CheckMinimisedPla(const std::string& source, const std::string
         return check;
     }
     check.fault = CheckShape(in, out, written, output, check);
+    if (check.fault.empty()) check.fault = CheckByCubes(in, out, output, complement);
     int32_t first = output >= 0 ? output : 0;
-    for (int32_t j = 0; j < out.outputs && check.fault.empty(); ++j)
+    for (int32_t j = 0; j < out.outputs && check.fault.empty() && in.inputs <= kMaxTruthTableCheckInputs; ++j)
         check.fault = CheckOutput(in, out, first, j, complement);
     return check;
 }

@@ -11,12 +11,18 @@
 // "; memory ran short"; "1 product" for one), the source's inputs, its
 // outputs (or output `output` alone), the names the source gives them all,
 // .type f, .p N and N products of 0, 1, - inputs and 0, 1 outputs, each
-// serving an output. On every (state, output) pair the source cares about,
-// the written products (read straight from their cubes) must give an ON
-// pair and must not give an OFF pair; the companion's own expansion of the
-// written file must agree with the cubes, with no don't-care.
+// serving an output. The written products must be the source's function
+// modulo its don't-cares by the cube equivalence check, for any number of
+// inputs; and up to kMaxTruthTableCheckInputs inputs, on every (state,
+// output) pair the source cares about, the written products (read straight
+// from their cubes) must give an ON pair and must not give an OFF pair,
+// and the companion's own expansion of the written file must agree with
+// the cubes, with no don't-care.
 //
 // Users link the PLA companion's library (tarvolin_pla) after this one.
+// The widest source checked on truth tables as well.
+constexpr int32_t kMaxTruthTableCheckInputs = 16;
+
 struct MinimisedPlaCheck {
     std::string fault;            // empty when every check holds, else the first that fails
     int32_t products = 0;         // N of the status line
