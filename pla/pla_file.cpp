@@ -110,6 +110,15 @@ PlaError CheckPhase(const ReadState& r) {
            std::to_string(outputs) + (outputs == 1 ? " output" : " outputs");
 }
 
+// What a .i past the most inputs taken says: for the truth table of the
+// answer lines, that they need one and that --minimise has no such limit.
+std::string TooManyInputs(int64_t maxInputs) {
+    if (maxInputs == kMaxVarCount)
+        return "the answer lines need a truth table, of at most " + std::to_string(kMaxVarCount) +
+               " inputs; --minimise has no such limit";
+    return "at most " + std::to_string(maxInputs) + " inputs are supported";
+}
+
 PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
     const std::string& key = words[0];
     PlaFile& pla = *r.pla;
@@ -118,7 +127,7 @@ PlaError ReadCount(ReadState& r, const std::vector<std::string>& words) {
     if (key == ".i") {
         if (!(error = Once(r, key, &r.inputsLine)).empty()) return error;
         pla.inputsLine = r.line;
-        error = CountOf(r, words, r.maxInputs, "at most " + std::to_string(r.maxInputs) + " inputs are supported", &n);
+        error = CountOf(r, words, r.maxInputs, TooManyInputs(r.maxInputs), &n);
         pla.inputs = static_cast<int32_t>(n);
     } else if (key == ".o") {
         if (!(error = Once(r, key, &pla.outputsLine)).empty()) return error;

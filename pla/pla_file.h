@@ -114,9 +114,11 @@ using PlaError = std::string;
 // announces").
 //
 // maxInputs is the most inputs the caller takes (.i past it is an error at
-// its line, "at most N inputs are supported"): the truth table's
-// kMaxVarCount (engine/terms/bool_function.h) for the modes that make one,
-// up to kMaxPlaInputs for those that work on the cubes. *pla is replaced; after an error it holds what
+// its line): the truth table's kMaxVarCount (engine/terms/bool_function.h)
+// for the modes that make one, the answer lines ("the answer lines need a
+// truth table, of at most 30 inputs; --minimise has no such limit"), up to
+// kMaxPlaInputs for those that work on the cubes ("at most N inputs are
+// supported"). *pla is replaced; after an error it holds what
 // was read up to the line named.
 PlaError ReadPla(const std::string& name, const char* text, size_t length, PlaFile* pla,
                  int64_t maxInputs = kMaxVarCount);

@@ -99,6 +99,8 @@ TEST(PlaMinimise, CornersReadBackAsTheirSource) {
         {"? covers no state", ".i 2\n.o 1\n?1 1\n11 1\n", 1},
         {"names that miss some outputs are left out", ".i 1\n.o 2\n.ilb x\n.ob y\n1 11\n", 1},
         {"the complement", ".i 2\n.o 1\n01 1\n1- -\n", 1, true},
+        {"40 inputs, past any truth table", ".i 40\n.o 2\n1" + std::string(39, '-') + " 10\n" + std::string(39, '-') +
+         "1 01\n0" + std::string(38, '-') + "0 11\n", 3},
     };
     for (const auto& c : cases) {
         for (int k : {-1, 0}) {
@@ -238,6 +240,8 @@ TEST(PlaMinimise, BadInputGetsOneLineAndNoFile) {
          "t.pla:2: output 2 out of range: the file has 2 outputs (0 to 1)"},
         {"with --all", ".i 1\n.o 1\n", "--minimise t.pla --all", "--minimise takes every output without --all (see --help)"},
         {"no file", "", "--minimise", "no PLA file given (see --help)"},
+        {"more inputs than the reader takes", ".i 1000001\n.o 1\n", "--minimise t.pla",
+         "t.pla:1: .i 1000001: at most 1000000 inputs are supported"},
     };
     for (const auto& c : cases) {
         CompanionRun got = RunCompanion(c.pla, c.args);

@@ -80,9 +80,9 @@ TEST(PlaCompanion, BadInputGetsOneLineAndNoAnswers) {
         {"a byte-order mark past the start", ".i 2\n.o 1\n\xef\xbb\xbf" "01 1\n", "",
          "t.pla:3: a cube of 6 values; 2 inputs and 1 outputs make 3"},
         {"missing .o", ".i 1\n", "", "t.pla:1: no .o line: the number of outputs is missing"},
-        {"more than 30 inputs", ".i 31\n.o 1\n", "", "t.pla:1: .i 31: at most 30 inputs are supported"},
+        {"more than 30 inputs", ".i 31\n.o 1\n", "", "t.pla:1: .i 31: the answer lines need a truth table, of at most 30 inputs; --minimise has no such limit"},
         {"inputs past any integer", ".i 99999999999999999999\n.o 1\n", "",
-         "t.pla:1: .i 99999999999999999999: at most 30 inputs are supported"},
+         "t.pla:1: .i 99999999999999999999: the answer lines need a truth table, of at most 30 inputs; --minimise has no such limit"},
         {"outputs too many", ".i 1\n.o 2000000\n", "", "t.pla:2: .o 2000000: at most 1000000 outputs are supported"},
         {"no outputs", ".i 1\n.o 0\n", "", "t.pla:2: .o 0: the file has no output"},
         {".o without its number", ".i 1\n.o\n", "", "t.pla:2: .o needs a whole number, not ''"},
@@ -181,7 +181,7 @@ TEST(PlaCompanion, WideInputsAreReadWhereTheCallerTakesThem) {
     std::string text = ".i 40\n.o 2\n" + std::string(20, '-') + "\n1" + std::string(18, '-') + "0\n10\n" +
                        std::string(39, '-') + "? 01\n.e\n";
     PlaFile narrow, wide;
-    EXPECT_EQ(ReadPla("w.pla", text, &narrow), "w.pla:1: .i 40: at most 30 inputs are supported");
+    EXPECT_EQ(ReadPla("w.pla", text, &narrow), "w.pla:1: .i 40: the answer lines need a truth table, of at most 30 inputs; --minimise has no such limit");
     ASSERT_EQ(ReadPla("w.pla", text, &wide, kMaxPlaInputs), "");
     ASSERT_EQ(wide.inputs, 40);
     ASSERT_EQ(wide.cubes.Count(), 2);
