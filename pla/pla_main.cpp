@@ -1,11 +1,12 @@
 // tarvolin-pla: the PLA companion of the minimiser. It turns one output (or
 // every output) of a PLA file into the answer lines of the program, to be
-// piped into it, or minimises the file's outputs itself and writes the
-// result as a PLA.
+// piped into it, minimises the file's outputs itself and writes the result
+// as a PLA, or checks that two PLA files give the same function.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "pla/check_mode.h"
 #include "pla/conversion_mode.h"
 #include "pla/minimise_mode.h"
 #include "pla/standard_output.h"
@@ -18,6 +19,7 @@ const char kUsage[] =
     "Usage: tarvolin-pla FILE [OUTPUT] [--complement]\n"
     "       tarvolin-pla FILE --all [--complement]\n"
     "       tarvolin-pla --minimise FILE [OUTPUT] [--complement]\n"
+    "       tarvolin-pla --check FILE OTHER\n"
     "       tarvolin-pla --help | --version\n"
     "\n"
     "Writes output OUTPUT (default 0) of the PLA file FILE as the answer lines of\n"
@@ -42,6 +44,10 @@ const char kUsage[] =
     "                has fewer, else \"# N products, at least M\"; with OUTPUT,\n"
     "                that output alone, minimised as tarvolin does, as a PLA of\n"
     "                one output\n"
+    "  --check       whether OTHER gives the same function as FILE wherever FILE\n"
+    "                cares (its don't-cares may go either way): status 0 when it\n"
+    "                does, else 1 with one line naming the first output where\n"
+    "                they differ and a cube of states there\n"
     "  --help        this text\n"
     "  --version     the version of the companion\n"
     "\n"
@@ -71,7 +77,7 @@ bool IsDigits(const std::string& text) {
 // What the command line asks for.
 struct Command {
     std::string path, output;
-    bool hasOutput = false, all = false, complement = false, minimise = false;
+    bool hasOutput = false, all = false, complement = false, minimise = false, check = false;
 };
 
 // Reads the command line into *command: -1 when a mode is to run, else the
@@ -96,6 +102,8 @@ int ReadCommandLine(int argc, char** argv, Command* command) {
             command->complement = true;
         } else if (std::strcmp(arg, "--minimise") == 0) {
             command->minimise = true;
+        } else if (std::strcmp(arg, "--check") == 0) {
+            command->check = true;
         } else if (arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9') {
             return Fail(std::string("the output '") + arg + "' is negative: outputs are numbered from 0");
         } else if (arg[0] == '-' && arg[1] != '\0') {
@@ -111,6 +119,13 @@ int ReadCommandLine(int argc, char** argv, Command* command) {
         }
     }
     if (!hasPath || path.empty()) return Fail("no PLA file given (see --help)");
+    if (command->check) {
+        // The second file stands where an output number would.
+        if (command->all || command->complement || command->minimise)
+            return Fail("--check takes two PLA files and no other option (see --help)");
+        if (!command->hasOutput || output.empty()) return Fail("--check takes two PLA files (see --help)");
+        return -1;
+    }
     if (command->all && command->hasOutput) return Fail("give either an OUTPUT or --all, not both");
     if (command->all && command->minimise) return Fail("--minimise takes every output without --all (see --help)");
     if (command->hasOutput && !IsDigits(output)) return Fail("the output '" + output + "' is not a number from 0 up");
@@ -127,6 +142,7 @@ int main(int argc, char** argv) {
         int status = ReadCommandLine(argc, argv, &command);
         if (status >= 0) return status;
     }
+    if (command.check) return RunCheckMode(command.path, command.output);
     const std::string* chosen = command.hasOutput ? &command.output : nullptr;
     if (command.minimise) return RunMinimiseMode(command.path, chosen, command.complement);
     return RunConversionMode(command.path, chosen, command.all, command.complement);

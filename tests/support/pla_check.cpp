@@ -162,3 +162,41 @@ MinimisedPlaCheck CheckMinimisedPla(const std::string& source, const std::string
         check.fault = CheckOutput(in, out, first, j, complement);
     return check;
 }
+
+namespace {
+
+// Output k's class of every state, state 0 first.
+std::string Classes(const BoolFunction& f) {
+    std::string classes;
+    for (int32_t s = 0; s < f.stateCount; ++s)
+        classes += f.careMask.Get(s) != 1 ? 'x' : f.values.Get(s) == 1 ? '1' : '0';
+    return classes;
+}
+
+}  // namespace
+
+TruthTableDifference CompareOnTruthTables(const std::string& first, const std::string& second) {
+    TruthTableDifference d;
+    PlaFile a, b;
+    d.fault = ReadPla("first", first, &a);
+    if (d.fault.empty()) d.fault = ReadPla("second", second, &b);
+    if (d.fault.empty() && (a.inputs != b.inputs || a.outputs != b.outputs)) d.fault = "other inputs or outputs";
+    if (d.fault.empty()) d.fault = CheckNoStateIsOnAndOff("first", a);
+    if (d.fault.empty()) d.fault = CheckNoStateIsOnAndOff("second", b);
+    for (int32_t k = 0; k < a.outputs && d.fault.empty() && d.output < 0; ++k) {
+        BoolFunction fa, fb;
+        d.fault = ExpandOutput("first", a, k, false, &fa);
+        if (d.fault.empty()) d.fault = ExpandOutput("second", b, k, false, &fb);
+        if (!d.fault.empty()) break;
+        std::string ca = Classes(fa), cb = Classes(fb);
+        ReleaseFunction(&fa);
+        ReleaseFunction(&fb);
+        for (size_t s = 0; s < ca.size() && d.output < 0; ++s)
+            if (ca[s] != 'x' && ca[s] != cb[s]) d.output = k;
+        if (d.output >= 0) {
+            d.first = ca;
+            d.second = cb;
+        }
+    }
+    return d;
+}

@@ -37,4 +37,16 @@ struct MinimisedPlaCheck {
 MinimisedPlaCheck CheckMinimisedPla(const std::string& source, const std::string& written, int32_t output,
                                     bool complement);
 
+// Two PLA texts compared on the truth tables of their outputs (at most
+// kMaxVarCount inputs), as `tarvolin-pla --check` compares them on cubes:
+// the lowest output with a state that the first cares for and the second
+// gives another value ('1', '0', or 'x' for a don't-care), and the classes
+// of every state of that output in each.
+struct TruthTableDifference {
+    std::string fault;   // empty, else why the texts could not be compared (a bad file, a state both ON and OFF)
+    int32_t output = -1;  // -1 when they are the same wherever the first cares
+    std::string first, second;  // output `output`'s class of each state, state 0 first
+};
+TruthTableDifference CompareOnTruthTables(const std::string& first, const std::string& second);
+
 #endif

@@ -19,6 +19,8 @@ struct CompanionRun {
 // text of the directory's file out afterwards (empty when there is none).
 CompanionRun RunCompanion(const std::string& pla, const std::string& args, const std::string& prefix = "",
                           const std::string& outputTo = "");
+// The same with a second PLA text written to o.pla beside t.pla.
+CompanionRun RunCompanionOnTwo(const std::string& pla, const std::string& other, const std::string& args);
 // The same for any shell command in place of the companion.
 CompanionRun RunBesidePla(const std::string& pla, const std::string& command, const std::string& outputTo = "");
 
