@@ -16,21 +16,28 @@ SumOfProducts& SumOfProducts::operator=(SumOfProducts&& other) noexcept {
     return *this;
 }
 
-int32_t SumOfProducts::Inputs() const { return storage_ != nullptr ? storage_->cover.InputCount() : 0; }
-int32_t SumOfProducts::Outputs() const { return storage_ != nullptr ? storage_->cover.OutputCount() : 0; }
-int32_t SumOfProducts::Products() const { return storage_ != nullptr ? storage_->cover.ProductCount() : 0; }
-
-char SumOfProducts::Literal(int32_t p, int32_t v) const {
-    const MultiOutputCover& cover = storage_->cover;
-    if (((cover.Mask(p) >> v) & 1u) == 0) return '-';
-    return ((cover.Bits(p) >> v) & 1u) != 0 ? '1' : '0';
+int32_t SumOfProducts::Inputs() const { return storage_ != nullptr ? storage_->cover.products.Shape().inputs : 0; }
+int32_t SumOfProducts::Outputs() const { return storage_ != nullptr ? storage_->cover.products.Shape().outputs : 0; }
+int32_t SumOfProducts::Products() const {
+    return storage_ != nullptr ? static_cast<int32_t>(storage_->cover.products.Count()) : 0;
 }
 
-bool SumOfProducts::Serves(int32_t p, int32_t k) const { return storage_->cover.Serves(p, k); }
-bool SumOfProducts::Proven() const { return storage_ == nullptr || storage_->cover.Proven(); }
-int32_t SumOfProducts::LowerBound() const { return storage_ != nullptr ? storage_->cover.LowerBound() : 0; }
+char SumOfProducts::Literal(int32_t p, int32_t v) const {
+    // A product's input: 01 the literal at 0, 10 at 1, 11 absent.
+    return "?01-"[cube::Input(storage_->cover.products.Cube(p), v)];
+}
 
-MultiOutputCover* SumOfProductsAccess::Refill(SumOfProducts* sum) {
+bool SumOfProducts::Serves(int32_t p, int32_t k) const {
+    const CubeCover& products = storage_->cover.products;
+    return cube::Serves(products.Shape(), products.Cube(p), k);
+}
+bool SumOfProducts::Proven() const { return storage_ == nullptr || storage_->cover.Proven(); }
+int32_t SumOfProducts::LowerBound() const {
+    return storage_ != nullptr ? static_cast<int32_t>(storage_->cover.lowerBound) : 0;
+}
+bool SumOfProducts::MemoryRanShort() const { return storage_ != nullptr && storage_->cover.TellsOfShortage(); }
+
+WholeFileCover* SumOfProductsAccess::Refill(SumOfProducts* sum) {
     Clear(sum);
     sum->storage_ = new (std::nothrow) SumOfProducts::Storage;
     return sum->storage_ != nullptr ? &sum->storage_->cover : nullptr;

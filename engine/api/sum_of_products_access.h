@@ -5,14 +5,15 @@
 // the engine's rooms. It may include every room of engine/, containers/ and
 // platform/; nothing includes it but the public headers' implementations.
 
-#include "engine/multi_output/multi_output_cover.h"
+#include "engine/whole_file/whole_file_cover.h"
 #include "tarvolin/minimise.h"
 
 namespace tarvolin {
 
-// What a SumOfProducts holds: the engine's cover.
+// What a SumOfProducts holds: the engine's cover, of any width, whichever
+// engine made it.
 struct SumOfProducts::Storage {
-    MultiOutputCover cover;
+    WholeFileCover cover;
 };
 
 // Fills a SumOfProducts for the minimisations.
@@ -20,7 +21,7 @@ class SumOfProductsAccess {
 public:
     // Empties sum and gives it fresh storage whose cover the caller fills;
     // null when storage is short (sum is then empty).
-    static MultiOutputCover* Refill(SumOfProducts* sum);
+    static WholeFileCover* Refill(SumOfProducts* sum);
     // Empties sum.
     static void Clear(SumOfProducts* sum);
 };

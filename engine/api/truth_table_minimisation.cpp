@@ -35,13 +35,15 @@ Outcome MinimiseTruthTable(int32_t inputs, const char* values, SumOfProducts* re
     if (inputs < 0 || inputs > kMaxTruthTableInputs) return Outcome::PastLimit(Limit::kInputs, kMaxTruthTableInputs);
     BoolFunction f;
     if (!MakeFunction(inputs, values, &f)) return Outcome::Short();
-    MultiOutputCover* cover = SumOfProductsAccess::Refill(result);
-    if (cover == nullptr) return Outcome::Short();
     // The program's chain, chart and search; past the chain's limit, or
     // where its storage cannot hold, the same primes and search on the
     // whole-file engine's problem, whose outcome is handed on.
-    Outcome made = MinimiseAsTheProgram(f, kCoverWorkBudget, kMaxProgramChainTerms, cover);
-    if (!made.IsDone()) made = MinimiseOutputs(&f, 1, kCoverWorkBudget, cover);
+    MultiOutputCover found;
+    Outcome made = MinimiseAsTheProgram(f, kCoverWorkBudget, kMaxProgramChainTerms, &found);
+    if (!made.IsDone()) made = MinimiseOutputs(&f, 1, kCoverWorkBudget, &found);
+    ReleaseFunction(&f);
+    WholeFileCover* cover = made.IsDone() ? SumOfProductsAccess::Refill(result) : nullptr;
+    if (made.IsDone() && (cover == nullptr || !TakeTabularCover(found, cover))) made = Outcome::Short();
     if (!made.IsDone()) SumOfProductsAccess::Clear(result);
     return made;
 }

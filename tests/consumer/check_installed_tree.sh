@@ -31,7 +31,7 @@ fi
   { cat "$work/configure.log" >&2; exit 1; }
 "$cmake_command" --build "$work/consumer" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 version=$("$prefix/bin/tarvolin" --version | cut -d' ' -f2)
-expected=$(printf '0-1\n-01\n-10\nproven %s' "$version")
+expected=$(printf '0-1\n-01\n-10\n-1 10\n1- 11\nproven %s' "$version")
 check_run() {
   local got
   got=$("$1")
