@@ -347,9 +347,10 @@ TEST(PlaMinimise, ShortStorageOfASharedFileEndsInOneLineOrAWholeFile) {
 }
 
 // Under a tight limit the whole-file engine takes weaker ways: for test2,
-// up to some 32 MB here, the union of the outputs' own covers (2,310
-// products), and up to some 40 MB the whole problem searched rather than
-// its groups (902 where the groups find 896). A status line other than the
+// up to some 35 MB here, the cube engine's cover where the tabular
+// engine's cannot be had (1,015 products at 20 MB), and up to some 40 MB
+// the whole problem searched rather than its groups (902 where the groups
+// find 896). A status line other than the
 // one with storage enough says "; memory ran short", with one line on
 // standard error, the status staying 0 for a PLA that is valid; at these
 // limits the note is met.
