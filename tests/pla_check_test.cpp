@@ -11,6 +11,7 @@
 #include "tests/support/pla_check.h"
 #include "tests/support/run_companion.h"
 #include "tests/support/run_program.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -157,10 +158,10 @@ TEST(PlaCheck, ShapesWideFilesAndMessages) {
 // The shared files minimised whole are their sources' functions by the
 // check, and a changed one is not.
 TEST(PlaCheck, TheMinimisedSharedFilesAreTheirSources) {
-    const std::string dir = std::string(TARVOLIN_DATA_DIR);
-    for (const char* file : {"pla/con1.pla", "pla/bw.pla", "pla-large/apex1.pla", "pla-large/ex4.pla"}) {
-        std::string source = ReadFileText(dir + "/" + file);
-        if (source.empty()) GTEST_SKIP() << "no shared files at " << dir;
+    const char* files[] = {"pla/con1.pla", "pla/bw.pla", "pla-large/apex1.pla", "pla-large/ex4.pla"};
+    for (const char* file : files) SKIP_WITHOUT_SHARED_DATA(SharedDataPath(file));
+    for (const char* file : files) {
+        std::string source = ReadFileText(SharedDataPath(file));
         CompanionRun m = RunCompanion(source, "--minimise t.pla");
         ASSERT_EQ(m.status, 0) << file << ": " << m.err;
         CompanionRun same = RunCompanionOnTwo(source, m.out, "--check t.pla o.pla");

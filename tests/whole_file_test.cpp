@@ -18,6 +18,7 @@
 #include "pla/pla_file.h"
 #include "pla/pla_source.h"
 #include "tests/support/outcome_print.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/test_allocator.h"
 
 namespace {
@@ -159,8 +160,8 @@ TEST(WholeFile, AShortageInTheTabularWayEndsInTheCubeEnginesCover) {
 // Small shared files through the entry, their outputs together and one of
 // them as the program does it, with every allocation failed in turn.
 TEST(WholeFile, EveryFailedAllocationEndsInAValidCoverOrNone) {
-    std::string dir = std::string(TARVOLIN_DATA_DIR) + "/pla";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no shared files at " << dir;
+    std::string dir = SharedDataPath("pla");
+    SKIP_WITHOUT_SHARED_DATA(dir);
     // wim: 4 inputs, 7 outputs with don't-cares; bw: 5 inputs, 28 outputs.
     struct Case {
         const char* file;
