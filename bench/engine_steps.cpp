@@ -1,5 +1,8 @@
 #include "bench/engine_steps.h"
 
+#include <memory>
+
+#include "containers/new_array.h"
 #include "engine/cover/cover_search.h"
 #include "engine/listing/chart_listing.h"
 #include "engine/listing/generation_listing.h"
@@ -41,6 +44,28 @@ ChainSize SizeOf(const ImplicantList& list) {
 }
 
 int CollectChart(PrimeChart& chart, ImplicantList& list, BoolFunction& f) { return CollectPrimes(chart, list, f); }
+
+int MakeCoverProblem(const PrimeChart& chart, CoverProblem* problem) {
+    const BoolFunction& f = *chart.function;
+    // Column of a cared-for 1-state s: the number of such states below it.
+    std::unique_ptr<int32_t[]> columnOf = NewArray<int32_t>(f.stateCount);
+    if (!columnOf) return 0;
+    int32_t columns = 0;
+    for (int32_t s = 0; s < f.stateCount; ++s)
+        columnOf[s] = f.values.Get(s) == 1 && f.careMask.Get(s) == 1 ? columns++ : -1;
+    int64_t entries = 0;
+    for (int32_t k = 0; k < chart.count; ++k)
+        ForEachCoveredState(chart.RowAt(k)->implicant, [&](int32_t s) { entries += columnOf[s] >= 0; });
+    if (!problem->Allocate(chart.count, columns, entries)) return 0;
+    int32_t at = 0;
+    for (int32_t k = 0; k < chart.count; ++k) {
+        ForEachCoveredState(chart.RowAt(k)->implicant, [&](int32_t s) {
+            if (columnOf[s] >= 0) problem->rowColumns[at++] = columnOf[s];
+        });
+        problem->rowStart[k + 1] = at;
+    }
+    return 1;
+}
 
 int SearchCover(PrimeChart& chart) { return SelectCover(chart, kCoverWorkBudget); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/chart/prime_chart.h"
+#include "engine/cover/cover_problem.h"
 #include "engine/terms/bool_function.h"
 #include "engine/terms/generation_chain.h"
 
@@ -30,6 +31,10 @@ ChainSize SizeOf(const ImplicantList& list);
 // Fills an empty chart with the primes of the chain (every row selected).
 // Returns 1, or 0 when storage ran short.
 int CollectChart(PrimeChart& chart, ImplicantList& list, BoolFunction& f);
+// The covering problem of a collected chart as the program states it: a
+// column per cared-for 1-state in ascending order, a row per prime in chart
+// order. Returns 1, or 0 when storage ran short.
+int MakeCoverProblem(const PrimeChart& chart, CoverProblem* problem);
 // Chooses the cover of a collected chart with the exact search under the
 // program's work budget, replacing any earlier choice. Returns 1, or 0 when
 // its storage could not be had.
