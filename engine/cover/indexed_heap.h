@@ -7,15 +7,16 @@
 #include "containers/array_table.h"
 
 // A heap of some of the numbers 0 .. n-1, each with a key, least first: the
-// lowest key, and among equal keys the lowest number. It knows where each
-// number stands, so a number's key can change, or the number go, while it is
-// in the heap. The order is total, so Top() does not depend on the order of
-// the changes that led to it.
+// lowest key (by the key type's < and ==), and among equal keys the lowest
+// number. It knows where each number stands, so a number's key can change,
+// or the number go, while it is in the heap. The order is total, so Top()
+// does not depend on the order of the changes that led to it.
 //
 // Its sifts count the levels they pass, the level each stops at included,
 // as Steps(): the cover search charges them as work, so the count is part of
 // what a search cut short finds and stays exactly as it is.
-class IndexedHeap {
+template <typename Key>
+class IndexedHeapOf {
 public:
     // Lists the heap's storage (three arrays of n) in the owner's table; the
     // heap is empty once the table is allocated.
@@ -37,12 +38,21 @@ public:
     bool Contains(int32_t x) const { return slot_[x] != 0; }
     // The least number in the heap, which must not be empty.
     int32_t Top() const { return heap_[0]; }
-    // The levels the sifts passed since the last Clear.
+    // The least number in the heap other than x, or -1 when there is none.
+    int32_t TopExcept(int32_t x) const {
+        if (size_ == 0) return -1;
+        if (heap_[0] != x) return heap_[0];
+        if (size_ == 1) return -1;
+        if (size_ == 2 || Before(heap_[1], heap_[2])) return heap_[1];
+        return heap_[2];
+    }
+    // The levels the sifts passed since the last Clear or ClearSteps.
     int64_t Steps() const { return steps_; }
+    void ClearSteps() { steps_ = 0; }
 
     // Puts x in the heap with this key, or, when it is in it, moves it to
     // where the key puts it.
-    void Set(int32_t x, double key) {
+    void Set(int32_t x, Key key) {
         key_[x] = key;
         if (!Contains(x)) {
             heap_[size_] = x;
@@ -97,9 +107,12 @@ private:
 
     std::unique_ptr<int32_t[]> heap_;  // the numbers in the heap, in heap order
     std::unique_ptr<int32_t[]> slot_;  // by number: its place in heap_ plus one, 0 when not in it
-    std::unique_ptr<double[]> key_;    // by number: its key while in the heap
+    std::unique_ptr<Key[]> key_;       // by number: its key while in the heap
     int32_t size_ = 0;
     int64_t steps_ = 0;
 };
+
+// The heap of the Lagrangian heuristic's scores.
+using IndexedHeap = IndexedHeapOf<double>;
 
 #endif
