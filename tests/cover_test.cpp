@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cover/cover_heuristic.h"
+#include "engine/cover/cover_local_search.h"
 #include "engine/cover/cover_matrix.h"
 #include "engine/cover/cover_problem.h"
 #include "engine/cover/cover_reductions.h"
@@ -783,6 +784,92 @@ TEST(LagrangianGreedy, AddOneDropTwoTradesOnlyWhenTwoRowsGo) {
         for (uint8_t flag : cover) got += static_cast<char>('0' + flag);
         EXPECT_EQ(got, c.expected) << c.what;
     }
+}
+
+// Whether the flagged rows cover every column.
+bool CoversEveryColumn(int32_t columns, const Rows& rows, const std::vector<uint8_t>& flags) {
+    std::vector<bool> covered(columns, false);
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (flags[k])
+            for (int32_t c : rows[k]) covered[c] = true;
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
+// A local search of one problem on a fresh matrix with an unlimited meter.
+struct LocalSearchRun {
+    WorkMeter meter{0, false};
+    CoverMatrix m;
+    CoverLocalSearch search{m, meter};
+    explicit LocalSearchRun(const CoverProblem& p) {
+        EXPECT_TRUE(m.Build(p, &meter));
+        EXPECT_TRUE(search.Make());
+    }
+};
+
+// The weighting local search, from the worst start (every row), reaches the
+// fewest rows of each problem the enumeration solves, with a cover; stops
+// at its target; and finds nothing below the fewest rows, leaving its start
+// as it was.
+TEST(CoverLocalSearch, ReachesTheFewestRowsAndNoFewer) {
+    ForLargerProblems(37, 30, 10, [](const Shape& shape, const Rows& rows, const std::string& want, int trial) {
+        CoverProblem p = MakeProblem(shape.columns, rows);
+        int32_t fewest = static_cast<int32_t>(std::count(want.begin(), want.end(), '1'));
+        int32_t all = static_cast<int32_t>(rows.size());
+        LocalSearchRun run(p);
+        std::vector<uint8_t> cover(rows.size(), 1);
+        int32_t size = run.search.Improve(cover.data(), all, fewest, INT64_C(50000000), trial);
+        EXPECT_EQ(size, fewest) << shape.rowCount << " rows, trial " << trial;
+        EXPECT_EQ(static_cast<int32_t>(std::count(cover.begin(), cover.end(), 1)), size);
+        EXPECT_TRUE(CoversEveryColumn(shape.columns, rows, cover)) << trial;
+
+        std::vector<uint8_t> start(rows.size(), 1);
+        EXPECT_EQ(run.search.Improve(start.data(), fewest, 0, INT64_C(200000), trial), -1) << trial;
+        EXPECT_EQ(std::count(start.begin(), start.end(), 1), all);
+        EXPECT_EQ(run.m.liveRows.Size(), all);
+        EXPECT_EQ(run.m.liveColumns.Size(), shape.columns);
+    });
+}
+
+// Its draws come from its seed alone, so a run is the same each time, work
+// included; a run that goes on where it stopped ends as the run in one go;
+// and it goes on only on the live part it ran on, in whatever order that is
+// held (the check charged). A start that covers nothing is covered first.
+TEST(CoverLocalSearch, TheSameRunFromItsSeedAndWhereItStopped) {
+    std::mt19937 rng(43);
+    const Shape shape{24, 60, 6, 10};
+    int checked = 0;
+    for (int trial = 0; trial < 40 && checked < 10; ++trial) {
+        Rows rows = RandomRows(rng, shape);
+        std::string want = SmallestCoverByEnumeration(shape.columns, rows, shape.maxSize);
+        if (want.empty()) continue;
+        ++checked;
+        CoverProblem p = MakeProblem(shape.columns, rows);
+        int32_t fewest = static_cast<int32_t>(std::count(want.begin(), want.end(), '1'));
+        int32_t all = static_cast<int32_t>(rows.size());
+        const uint64_t seed = 1234 + trial;
+        std::vector<uint8_t> once(rows.size(), 0), twice(rows.size(), 0), parts(rows.size(), 0);
+        LocalSearchRun a(p), b(p), c(p);
+        ASSERT_EQ(a.search.Improve(once.data(), all + 1, fewest, INT64_C(50000000), seed), fewest);
+        ASSERT_EQ(b.search.Improve(twice.data(), all + 1, fewest, INT64_C(50000000), seed), fewest);
+        EXPECT_EQ(once, twice);
+        EXPECT_EQ(a.meter.Spent(), b.meter.Spent());
+        EXPECT_TRUE(CoversEveryColumn(shape.columns, rows, once));
+
+        // In parts: a first one that stops once the start is covered, then
+        // the rest, after the live part was changed and put back.
+        EXPECT_GE(c.search.Improve(parts.data(), all + 1, fewest, 1, seed), fewest);
+        int32_t mark = c.m.Mark();
+        c.m.RemoveRow(0);
+        EXPECT_FALSE(c.search.CanContinue());
+        c.m.RemoveRow(all - 1);
+        c.m.UndoTo(mark);
+        int64_t before = c.meter.Spent();
+        ASSERT_TRUE(c.search.CanContinue());
+        EXPECT_EQ(c.meter.Spent() - before, all + shape.columns);
+        ASSERT_EQ(c.search.Continue(parts.data(), all + 1, fewest, INT64_C(50000000)), fewest);
+        EXPECT_EQ(parts, once) << trial;
+    }
+    EXPECT_EQ(checked, 10);
 }
 
 // The heap against an ordered set of (key, number) under random changes:
