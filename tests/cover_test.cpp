@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cover/cover_bounds.h"
 #include "engine/cover/cover_heuristic.h"
 #include "engine/cover/cover_local_search.h"
 #include "engine/cover/cover_matrix.h"
@@ -784,6 +785,26 @@ TEST(LagrangianGreedy, AddOneDropTwoTradesOnlyWhenTwoRowsGo) {
         for (uint8_t flag : cover) got += static_cast<char>('0' + flag);
         EXPECT_EQ(got, c.expected) << c.what;
     }
+}
+
+// The Lagrangian bound, plain or deflected, never passes the fewest rows,
+// however long the ascent and whatever it aims at.
+TEST(CoverBounds, DeflectedAscentBoundsFromBelow) {
+    ForLargerProblems(53, 30, 10, [&](const Shape& shape, const Rows& rows, const std::string& want, int trial) {
+        CoverProblem p = MakeProblem(shape.columns, rows);
+        int32_t fewest = static_cast<int32_t>(std::count(want.begin(), want.end(), '1'));
+        for (double deflection : {0.0, kAscentDeflection}) {
+            for (int32_t allowed : {fewest - 1, fewest + 2}) {
+                WorkMeter meter(0, false);
+                CoverMatrix m;
+                ASSERT_TRUE(m.Build(p, &meter));
+                CoverBounds bounds(m, meter, kAscentStallSteps, deflection);
+                ASSERT_TRUE(bounds.Make());
+                EXPECT_LE(bounds.Lagrangian(allowed, 2000, kFloorStallSteps), fewest + 1e-6)
+                    << shape.rowCount << " rows, trial " << trial << ", deflection " << deflection;
+            }
+        }
+    });
 }
 
 // Whether the flagged rows cover every column.

@@ -15,6 +15,7 @@ bool CoverBounds::Make() {
         t.Add(&candidate_, columns);
         t.Add(&multiplier_, columns);
         t.Add(&bestMultiplier_, columns);
+        t.Add(&direction_, columns);
         t.Add(&reducedCost_, rows);
         t.Add(&negativeRows_, rows);
         t.Add(&slotOfColumn_, columns);
@@ -162,6 +163,10 @@ int64_t CoverBounds::CompactLivePart() {
 // the live orders of rows and columns, so that its sums are the same as over
 // the matrix itself.
 double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
+    return Lagrangian(allowed, iterations, stallSteps_);
+}
+
+double CoverBounds::Lagrangian(int32_t allowed, int iterations, int stallSteps) {
     int32_t rowCount = m_.liveRows.Size(), columnCount = m_.liveColumns.Size();
     // The best value so far starts below every bound that says anything
     // (no cover has fewer than no rows).
@@ -170,19 +175,20 @@ double CoverBounds::Lagrangian(int32_t allowed, int iterations) {
     int sinceBetter = 0;
     int64_t entries = CompactLivePart();
     meter_.Spend(entries + columnCount);
+    int64_t columnSteps = deflection_ > 0 ? kDeflectedAscentColumnSteps : kAscentColumnSteps;
     for (int it = 0; it < iterations; ++it) {
-        meter_.Spend(entries + kAscentColumnSteps * columnCount);
+        meter_.Spend(entries + columnSteps * columnCount);
         double value = ValueAndHits(rowCount, columnCount);
         if (value > best + kBetterBy) {
             best = value;
             sinceBetter = 0;
             for (int32_t i = 0; i < columnCount; ++i) bestMultiplier_[i] = slotMultiplier_[i];
-        } else if (++sinceBetter >= stallSteps_) {
+        } else if (++sinceBetter >= stallSteps) {
             step /= 2;
             sinceBetter = 0;
         }
         if (best > allowed + kTolerance || step < kSmallestStep) break;
-        if (!StepToward(allowed + 1, value, step, columnCount)) break;
+        if (!StepToward(allowed + 1, value, step, columnCount, it == 0)) break;
     }
     KeepBestMultipliers(rowCount, columnCount);
     return best;
@@ -221,7 +227,8 @@ double CoverBounds::ValueAndHits(int32_t rowCount, int32_t columnCount) {
     return value;
 }
 
-bool CoverBounds::StepToward(int32_t target, double value, double step, int32_t columnCount) {
+bool CoverBounds::StepToward(int32_t target, double value, double step, int32_t columnCount, bool first) {
+    if (deflection_ > 0) return DeflectedStepToward(target, value, step, columnCount, first);
     double* u = slotMultiplier_.get();
     const int32_t* hits = slotHits_.get();
     // The subgradient is whole, so its squared norm is summed exactly in
@@ -242,6 +249,69 @@ bool CoverBounds::StepToward(int32_t target, double value, double step, int32_t 
     if (t <= 0) t = step * kPastTargetStepShare;
     for (int32_t i = 0; i < columnCount; ++i) {
         double next = u[i] + t * (1.0 - hits[i]);
+        u[i] = next > 0 ? next : 0;
+    }
+    return true;
+}
+
+// The step along the deflected direction d: d = g + beta * d, where g is
+// the subgradient (its parts that would push a multiplier at zero below it
+// left out, as in the plain step) and beta = deflection * -(g.d) / (d.d)
+// when the new subgradient turns back against the direction (g.d < 0), else
+// 0: the zigzag of plain steps, each undoing part of the one before, is
+// damped. The new direction's squared norm, g.g + 2 beta g.d + beta^2 d.d,
+// comes from the sums of the first pass, so that the direction is made
+// where the multipliers move.
+// A column's part of the subgradient, 1 - hits, or 0 where it would push a
+// multiplier at zero below it; without a branch, the sign being what the
+// processor cannot guess.
+static inline double ProjectedSubgradient(int32_t hits, double u) {
+    double g = 1.0 - hits;
+    return g * static_cast<double>((hits <= 1) | (u > 0));
+}
+
+bool CoverBounds::DeflectedStepToward(int32_t target, double value, double step, int32_t columnCount, bool first) {
+    double* u = slotMultiplier_.get();
+    double* d = direction_.get();
+    const int32_t* hits = slotHits_.get();
+    if (first) {
+        for (int32_t i = 0; i < columnCount; ++i) d[i] = 0;
+    }
+    // The sums in four parts side by side (each in its own order, so that
+    // the result is the same on every run), which keeps the processor busy
+    // where one chain of additions would wait on each. The subgradient's
+    // parts are whole numbers, so its squared norm is exact.
+    double squares[4] = {0, 0, 0, 0}, gd[4] = {0, 0, 0, 0}, dd[4] = {0, 0, 0, 0};
+    int32_t i = 0;
+    for (; i + 4 <= columnCount; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            double g = ProjectedSubgradient(hits[i + k], u[i + k]);
+            squares[k] += g * g;
+            gd[k] += g * d[i + k];
+            dd[k] += d[i + k] * d[i + k];
+        }
+    }
+    for (; i < columnCount; ++i) {
+        double g = ProjectedSubgradient(hits[i], u[i]);
+        squares[0] += g * g;
+        gd[0] += g * d[i];
+        dd[0] += d[i] * d[i];
+    }
+    double gg = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    double gdSum = (gd[0] + gd[1]) + (gd[2] + gd[3]);
+    double ddSum = (dd[0] + dd[1]) + (dd[2] + dd[3]);
+    // A zero subgradient: the multipliers are the best there are.
+    if (gg == 0) return false;
+    double beta = gdSum < 0 && ddSum > 0 ? -deflection_ * gdSum / ddSum : 0;
+    double norm = gg + 2 * beta * gdSum + beta * beta * ddSum;
+    if (norm <= 0) norm = gg;
+    double t = step * (target - value) / norm;
+    if (t <= 0) t = step * kPastTargetStepShare;
+    for (i = 0; i < columnCount; ++i) {
+        double g = ProjectedSubgradient(hits[i], u[i]);
+        double direction = g + beta * d[i];
+        d[i] = direction;
+        double next = u[i] + t * direction;
         u[i] = next > 0 ? next : 0;
     }
     return true;

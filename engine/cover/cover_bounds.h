@@ -19,9 +19,12 @@
 class CoverBounds {
 public:
     // Works on the matrix and spends on the meter (neither owned); every
-    // ascent halves its step after stallSteps steps without a better value.
-    CoverBounds(CoverMatrix& matrix, WorkMeter& meter, int stallSteps = kAscentStallSteps)
-        : m_(matrix), meter_(meter), stallSteps_(stallSteps) {}
+    // ascent halves its step after stallSteps steps without a better value
+    // (unless the call says otherwise) and, with deflection above 0, steps
+    // along the subgradient deflected by the step before (see
+    // CoverSearchOptions::ascentDeflection).
+    CoverBounds(CoverMatrix& matrix, WorkMeter& meter, int stallSteps = kAscentStallSteps, double deflection = 0)
+        : m_(matrix), meter_(meter), stallSteps_(stallSteps), deflection_(deflection) {}
     // Returns false when storage is short. Starts the multipliers at
     // 1 / (rows of the column).
     bool Make();
@@ -40,8 +43,11 @@ public:
     // ascent aimed at allowed + 1 (a value above allowed proves that no cover
     // within allowed rows exists). The multipliers carry over between calls.
     // Leaves the multipliers of the best value found in place, with the rows'
-    // reduced costs for them. Returns that value.
+    // reduced costs for them. Returns that value. The second form halves the
+    // step after stallSteps steps without a better value, in place of the
+    // constructor's.
     double Lagrangian(int32_t allowed, int iterations);
+    double Lagrangian(int32_t allowed, int iterations, int stallSteps);
     // Removes the live rows that no cover within allowed further rows can
     // contain: taking the row raises the bound by its positive reduced cost.
     // Uses the reduced costs of the last Lagrangian call. Returns true when a
@@ -109,8 +115,11 @@ private:
     double ValueAndHits(int32_t rowCount, int32_t columnCount);
     //  - a subgradient step of the multipliers by slot, of the given length
     //    toward the target value; false, with nothing moved, when the
-    //    subgradient is zero;
-    bool StepToward(int32_t target, double value, double step, int32_t columnCount);
+    //    subgradient is zero. With deflection, the step goes along the
+    //    direction kept in direction_, which the first step of an ascent
+    //    (first) sets to the subgradient and each later one deflects;
+    bool StepToward(int32_t target, double value, double step, int32_t columnCount, bool first);
+    bool DeflectedStepToward(int32_t target, double value, double step, int32_t columnCount, bool first);
     //  - the best multipliers put back by column, with the rows' reduced
     //    costs for them by row.
     void KeepBestMultipliers(int32_t rowCount, int32_t columnCount);
@@ -118,6 +127,7 @@ private:
     CoverMatrix& m_;
     WorkMeter& meter_;
     int stallSteps_;
+    double deflection_;
     // IndependentColumns: columns bucketed by live degree, the rows taken.
     std::unique_ptr<int32_t[]> bucketHead_, bucketNext_;
     std::unique_ptr<int32_t[]> independent_, candidate_;
@@ -130,7 +140,7 @@ private:
     // multipliers, the best ones, and the rows of negative reduced cost
     // covering each column, and the compact live part.
     std::unique_ptr<double[]> multiplier_, reducedCost_;
-    std::unique_ptr<double[]> slotMultiplier_, bestMultiplier_;
+    std::unique_ptr<double[]> slotMultiplier_, bestMultiplier_, direction_;
     std::unique_ptr<int32_t[]> slotOfColumn_, slotHits_;
     std::unique_ptr<int32_t[]> liveRowStart_, liveRowSlots_;
     // Lagrangian, within a step: the live positions of the rows of negative

@@ -118,7 +118,8 @@ void CoverSearch::FindFloor() {
     floor_ = chosen + bounds_.IndependentColumns();
     // The Lagrangian bound, when that is higher; then the heuristic tries
     // the multipliers reached for a smaller cover than the greedy one.
-    double lagrangian = bounds_.Lagrangian(bestSize_ - chosen - 1, FloorSteps());
+    int stall = options_.floorStallSteps > 0 ? options_.floorStallSteps : options_.ascentStallSteps;
+    double lagrangian = bounds_.Lagrangian(bestSize_ - chosen - 1, FloorSteps(), stall);
     int32_t rounded = chosen + CoverBounds::RoundUp(lagrangian);
     if (lagrangian > 0 && rounded > floor_) floor_ = rounded;
     TryHeuristic(bestSize_ - 1);

@@ -70,7 +70,7 @@ public:
           options_(options),
           meter_(workBudget, problem.rowCount > kAlwaysExactRows),
           reductions_(m_, meter_),
-          bounds_(m_, meter_, options.ascentStallSteps),
+          bounds_(m_, meter_, options.ascentStallSteps, options.ascentDeflection),
           heuristic_(m_, meter_) {}
     // Fills the answer as SelectMinimumCover describes; false when storage is
     // short (the answer then holds no flags).

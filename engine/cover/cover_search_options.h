@@ -25,6 +25,18 @@ constexpr int kAscentStallSteps = 5;
 // Each probe of one size gets at most this share of the budget, so that a
 // hard size does not use up the time the next sizes would need.
 constexpr int64_t kProbeSliceShare = 8;
+// The floor's ascent halves its step only after this many steps without a
+// better value, and every ascent steps along its subgradient deflected by
+// the direction of the step before, by the factor below (the modified
+// gradient of Camerini, Fratta and Maffioli; see CoverBounds). On five
+// random charts of 11 variables the floor's 1,000 steps then end 0.06 to
+// 0.18 below the linear-programming bound, where plain steps halved after
+// 5 ended 0.8 to 1.0 below it (0.3 to 0.5 with deflection alone); the floor
+// is rounded up, and each size it rises spares a probe. At the nodes the
+// deflection proves random11_s2's size in a quarter less work (6.4 rather
+// than 8.8 billion steps).
+constexpr int kFloorStallSteps = 20;
+constexpr double kAscentDeflection = 1.5;
 // With a budget per group: the share of the budget (1 / divisor) that the
 // reductions of the whole get, and another that the first round splits
 // equally among the groups. Most groups are small and are solved within
@@ -44,8 +56,12 @@ struct CoverSearchOptions {
     int shallowLagrangianSteps = kShallowLagrangianSteps;
     int32_t shallowDepth = kShallowDepth;
     int deepLagrangianSteps = kDeepLagrangianSteps;
-    // For every ascent of the search.
+    // For every ascent of the search, and the floor's own (0: the same).
     int ascentStallSteps = kAscentStallSteps;
+    int floorStallSteps = kFloorStallSteps;
+    // The deflection of every ascent's steps (0: none, the plain
+    // subgradient).
+    double ascentDeflection = kAscentDeflection;
     // The order of a branch's rows: false, the most live columns first;
     // true, the least reduced cost first, as the latest ascent left the
     // costs (the lower number on ties either way).
@@ -145,6 +161,8 @@ constexpr CoverSearchOptions WholeFileSearchOptions(int32_t outputs) {
     options.shallowDepth = kWholeFileShallowDepth;
     options.deepLagrangianSteps = kWholeFileDeepSteps;
     options.ascentStallSteps = kWholeFileStallSteps;
+    options.floorStallSteps = 0;
+    options.ascentDeflection = 0;
     options.branchOnReducedCost = true;
     options.probeSliceShare = kWholeFileProbeSliceShare;
     options.applyTieRule = false;

@@ -10,6 +10,11 @@
 // charts (11 variables) ran 10 to 20% longer than the large ones (14).
 constexpr int64_t kAscentColumnSteps = 8;
 
+// What a live column costs in one deflected step of the ascent
+// (CoverSearchOptions::ascentDeflection): the same work and the direction's,
+// in loops without a branch per column.
+constexpr int64_t kDeflectedAscentColumnSteps = 6;
+
 // What the local search on covers (cover_local_search.h) costs, in steps:
 // an entry read or written by a move, or a level passed in its heap; and an
 // entry of the weighting of the uncovered columns. A move's reads and writes
@@ -23,7 +28,8 @@ constexpr int64_t kLocalSearchWeighSteps = 2;
 // machine. One step is one visit of an entry of the cover matrix (a
 // row-column incidence) or of one row or column in a scan over the live rows
 // or columns; but a column in a step of the Lagrangian ascent counts as
-// kAscentColumnSteps, and the local search's entries as
+// kAscentColumnSteps (kDeflectedAscentColumnSteps in a deflected step),
+// and the local search's entries as
 // kLocalSearchMoveSteps or kLocalSearchWeighSteps, each weighed so that a
 // step takes about the same time in every part of the search.
 //
