@@ -43,6 +43,7 @@ struct LabOptions {
     // Each tuning field set on the command line, or -1.
     int64_t floorSteps = -1, stall = -1, shallowSteps = -1, shallowDepth = -1, deepSteps = -1;
     int64_t reducedCost = -1, probeShare = -1, tieRule = -1, floorShare = -1;
+    int64_t floorStall = -1, deflectionThousandths = -1, localShare = -1, wideGap = -1, lastProbe = -1;
     int64_t budget = kCoverWorkBudget;
     std::string lpPath;
 };
@@ -117,6 +118,11 @@ bool RunChart(const std::string& name, BoolFunction& f, const LabOptions& option
     if (options.reducedCost >= 0) search.branchOnReducedCost = options.reducedCost != 0;
     if (options.probeShare >= 0) search.probeSliceShare = options.probeShare;
     if (options.tieRule >= 0) search.applyTieRule = options.tieRule != 0;
+    if (options.floorStall >= 0) search.floorStallSteps = static_cast<int>(options.floorStall);
+    if (options.deflectionThousandths >= 0) search.ascentDeflection = options.deflectionThousandths / 1000.0;
+    if (options.localShare >= 0) search.localSearchShareDivisor = options.localShare;
+    if (options.wideGap >= 0) search.wideGap = static_cast<int32_t>(options.wideGap);
+    if (options.lastProbe >= 0) search.lastProbeByImproving = options.lastProbe != 0;
     auto begin = std::chrono::steady_clock::now();
     if (!SelectMinimumCover(problem, options.budget, search, &answer)) {
         std::printf("%s: storage ran short in the search\n", name.c_str());
@@ -182,7 +188,12 @@ int main(int argc, char** argv) {
                    TakeNumber(arg, "--deep-steps", &options.deepSteps) ||
                    TakeNumber(arg, "--reduced-cost", &options.reducedCost) ||
                    TakeNumber(arg, "--probe-share", &options.probeShare) ||
-                   TakeNumber(arg, "--tie-rule", &options.tieRule)) {
+                   TakeNumber(arg, "--tie-rule", &options.tieRule) ||
+                   TakeNumber(arg, "--floor-stall", &options.floorStall) ||
+                   TakeNumber(arg, "--deflection-thousandths", &options.deflectionThousandths) ||
+                   TakeNumber(arg, "--local-share", &options.localShare) ||
+                   TakeNumber(arg, "--wide-gap", &options.wideGap) ||
+                   TakeNumber(arg, "--last-probe-by-improving", &options.lastProbe)) {
         } else if (TakeValue(arg, "--lp", &value)) {
             options.lpPath = value;
         } else if (!TakeValue(arg, "--pla", &pla) && !TakeValue(arg, "--output", &output) &&

@@ -1,8 +1,9 @@
 // The dives of the search: from a heuristic cover (or the best one), the
 // rows of least reduced cost are fixed a share at a time, and the heuristic
 // tries again on what is left, until a small enough cover turns up or the
-// bound rules the dive out. With the heuristic's try and the keeping of a
-// cover found as the best, they are the steps that find covers without
+// bound rules the dive out. With the heuristic's try, the local search
+// (cover_local_search.h) from its cover or the best one, and the keeping of
+// a cover found as the best, they are the steps that find covers without
 // branching: branch and bound calls them at its nodes, and they never call
 // back into it.
 #include <algorithm>
@@ -26,6 +27,42 @@ bool CoverSearch::TryHeuristic(int32_t limit) {
         if (trial_[r]) best_[r] = 1;
     bestSize_ = m_.ChosenCount() + size;
     return true;
+}
+
+bool CoverSearch::SearchLocally(int64_t steps) {
+    // The seed: the live part's shape, so that the same problem gets the
+    // same draws.
+    uint64_t seed = static_cast<uint64_t>(m_.liveRows.Size()) << 32 ^ static_cast<uint64_t>(m_.liveColumns.Size()) << 8 ^
+                    static_cast<uint64_t>(m_.ChosenCount());
+    int32_t chosen = m_.ChosenCount();
+    int32_t size = local_.Improve(trial_.get(), bestSize_ - chosen, floor_ - chosen, steps, seed);
+    if (size < 0) return false;
+    KeepChosenAsBest();
+    for (int32_t i = 0; i < m_.liveRows.Size(); ++i)
+        if (trial_[m_.liveRows.At(i)]) best_[m_.liveRows.At(i)] = 1;
+    bestSize_ = chosen + size;
+    return true;
+}
+
+void CoverSearch::SearchLocallyFromTheBest(int64_t steps) {
+    int32_t mark = m_.Mark();
+    if (reductions_.Reduce()) {
+        if (local_.CanContinue()) {
+            int32_t chosen = m_.ChosenCount();
+            int32_t size = local_.Continue(trial_.get(), bestSize_ - chosen, floor_ - chosen, steps);
+            if (size >= 0) {
+                KeepChosenAsBest();
+                for (int32_t i = 0; i < m_.liveRows.Size(); ++i)
+                    if (trial_[m_.liveRows.At(i)]) best_[m_.liveRows.At(i)] = 1;
+                bestSize_ = chosen + size;
+            }
+        } else {
+            for (int32_t r = 0; r < m_.RowCount(); ++r) trial_[r] = best_[r] && m_.liveRows.Contains(r);
+            meter_.Spend(m_.RowCount());
+            SearchLocally(steps);
+        }
+    }
+    m_.UndoTo(mark);
 }
 
 // A round of a dive, after its rows are fixed: reduces and bounds until the

@@ -22,7 +22,8 @@ bool CoverSearch::Make(CoverAnswer* answer) {
         isFree_.AddTo(t, rows);
         ringColumns_.AddTo(t, columns);
     });
-    return allocated && m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make();
+    return allocated && m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make() &&
+           local_.Make();
 }
 
 bool CoverSearch::Run(CoverAnswer* answer) {
@@ -95,7 +96,7 @@ bool CoverSearch::SolveGroup(uint8_t* answer, int32_t* lowerBound) {
     m_.UndoTo(start);
     ProbeSizesFromFloor();
     if (floor_ < bestSize_) DiveFromTheBest();
-    if (floor_ < bestSize_) ImproveBest();
+    if (floor_ < bestSize_ && !ImproveInSliceThenSearchLocally()) ImproveBest();
     // The size is proven when the floor reached it or the search ran out of
     // branches before the meter stopped it.
     *lowerBound = floor_ >= bestSize_ || !meter_.Stopped() ? bestSize_ : floor_;
@@ -123,6 +124,15 @@ void CoverSearch::FindFloor() {
     int32_t rounded = chosen + CoverBounds::RoundUp(lagrangian);
     if (lagrangian > 0 && rounded > floor_) floor_ = rounded;
     TryHeuristic(bestSize_ - 1);
+    // The local search from the heuristic's cover, whether or not that was
+    // smaller than the greedy one: a first part of its share (it goes on
+    // after the probes when they leave the size open).
+    localSpent_ = 0;
+    if (options_.localSearchShareDivisor > 0 && floor_ < bestSize_) {
+        int64_t before = meter_.Spent();
+        SearchLocally(meter_.Budget() / kLocalSearchFirstShareDivisor);
+        localSpent_ = meter_.Spent() - before;
+    }
 }
 
 // The floor's steps of ascent (see CoverSearchOptions); the scan that
@@ -140,6 +150,7 @@ int CoverSearch::FloorSteps() {
 
 void CoverSearch::ProbeSizesFromFloor() {
     while (floor_ < bestSize_ && !meter_.Stopped()) {
+        if (options_.lastProbeByImproving && floor_ == bestSize_ - 1) break;
         meter_.BeginSlice(meter_.Budget() / options_.probeSliceShare);
         improving_ = false;
         limit_ = floor_;
@@ -152,6 +163,24 @@ void CoverSearch::ProbeSizesFromFloor() {
         else
             break;
     }
+}
+
+// With the local search: the improving search first in a slice, which
+// settles the easy groups; when it runs out, the local search goes on from
+// the best cover with the rest of its share, or with most of what is left
+// when the gap is wide. Returns true when the improving search finished in
+// its slice (its answer stands), false when it must run (again).
+bool CoverSearch::ImproveInSliceThenSearchLocally() {
+    if (options_.localSearchShareDivisor <= 0 || meter_.Stopped()) return false;
+    meter_.BeginSlice(meter_.Budget() / kImproveFirstSliceDivisor);
+    ImproveBest();
+    if (!meter_.EndSlice()) return true;
+    if (floor_ >= bestSize_ || meter_.Stopped()) return true;
+    int64_t rest = meter_.Budget() / options_.localSearchShareDivisor - localSpent_;
+    if (options_.wideGap > 0 && bestSize_ - floor_ > options_.wideGap)
+        rest = (meter_.Budget() - meter_.Spent()) / 100 * kWideGapLocalSharePercent;
+    if (rest > 0) SearchLocallyFromTheBest(rest);
+    return floor_ >= bestSize_;
 }
 
 void CoverSearch::ImproveBest() {

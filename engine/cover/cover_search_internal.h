@@ -16,11 +16,16 @@
 //     is solved on its own while the others are set aside: sizes add up,
 //     and so do subset numbers over disjoint rows.  (cover_search_driver.cpp)
 //  2. For each group: a greedy cover, then the Lagrangian heuristic on the
-//     multipliers of the floor's bound (with its local search), bound the
+//     multipliers of the floor's bound (with its local search), and the
+//     weighting local search from the heuristic's cover
+//     (cover_local_search.h, within a share of the budget), bound the
 //     smallest size from above, the bounds of CoverBounds from below (the
 //     floor). Each size from the floor up is probed with a slice of the
-//     budget. When a size is still open, dives from the best cover look for
-//     smaller ones (cover_dives.cpp), and then branch and bound
+//     budget (but for the size one below the best, which the improving
+//     search asks with all that is left). When a size is still open, dives
+//     from the best cover look for smaller ones (cover_dives.cpp); when the
+//     gap is then wide, the local search goes on from the best cover with
+//     most of what is left; and then branch and bound
 //     (cover_branch_and_bound.cpp) improves the best cover until it reaches
 //     the floor or the tree is exhausted. The floor reached is the group's
 //     proven lower bound.
@@ -44,6 +49,7 @@
 
 #include "engine/cover/cover_bounds.h"
 #include "engine/cover/cover_heuristic.h"
+#include "engine/cover/cover_local_search.h"
 #include "engine/cover/cover_matrix.h"
 #include "engine/cover/cover_problem.h"
 #include "engine/cover/cover_reductions.h"
@@ -71,7 +77,8 @@ public:
           meter_(workBudget, problem.rowCount > kAlwaysExactRows),
           reductions_(m_, meter_),
           bounds_(m_, meter_, options.ascentStallSteps, options.ascentDeflection),
-          heuristic_(m_, meter_) {}
+          heuristic_(m_, meter_),
+          local_(m_, meter_) {}
     // Fills the answer as SelectMinimumCover describes; false when storage is
     // short (the answer then holds no flags).
     bool Run(CoverAnswer* answer);
@@ -82,12 +89,14 @@ private:
     void SetApartAllBut(int32_t group);
     bool SolveGroup(uint8_t* answer, int32_t* lowerBound);
     // Steps of SolveGroup: the floor, the probes of each size from it, and
-    // the improving search (cover_search_driver.cpp); the dives
-    // (cover_dives.cpp); the tie rule (cover_tie_rule.cpp).
+    // the improving search, first in a slice and then after the rest of
+    // the local search (cover_search_driver.cpp); the dives and the local
+    // search (cover_dives.cpp); the tie rule (cover_tie_rule.cpp).
     void FindFloor();
     int FloorSteps();
     void ProbeSizesFromFloor();
     void ImproveBest();
+    bool ImproveInSliceThenSearchLocally();
     void DiveFromTheBest();
     bool ApplyTieRule(uint8_t* answer);
     bool RepairNear(int32_t out);
@@ -112,12 +121,21 @@ private:
     int32_t Limit() const { return improving_ ? bestSize_ - 1 : limit_; }
     int32_t BranchColumn() const;
     int32_t BestRowOf(int32_t c) const;
-    // The heuristic and the dive after it, and the keeping of a cover found
-    // (cover_dives.cpp, below branch and bound: they never call Search).
+    // The heuristic and the dive after it, the local search, and the
+    // keeping of a cover found (cover_dives.cpp, below branch and bound:
+    // they never call Search).
     // KeepChosenAsBest makes the rows chosen so far the best cover (without
     // its size).
     void KeepChosenAsBest();
     bool TryHeuristic(int32_t limit);
+    // The local search from the live rows marked in trial_ (a cover of the
+    // live part or not) for at most steps steps; a cover of fewer rows
+    // than the best becomes the best. Returns true when it found one.
+    bool SearchLocally(int64_t steps);
+    // The same from the best cover, on the group reduced again: the run at
+    // the floor goes on where it stopped when the reduced group is the one
+    // it ran on (it always is: the group is reduced from the same state).
+    void SearchLocallyFromTheBest(int64_t steps);
     bool DiveByHeuristic(int32_t limit);
     bool ReduceAndBoundDive(int32_t limit, int32_t* reducedAt);
 
@@ -129,6 +147,7 @@ private:
     CoverReductions reductions_;
     CoverBounds bounds_;
     LagrangianGreedy heuristic_;
+    CoverLocalSearch local_;
 
     // Search state of the present group.
     std::unique_ptr<uint8_t[]> best_;  // the best cover found, one flag per row
@@ -137,6 +156,7 @@ private:
     bool improving_ = false;           // the goal of Search
     int32_t limit_ = 0;                // the proving goal's limit
     int32_t depth_ = 0;                // nesting of Search
+    int64_t localSpent_ = 0;           // the steps of the local search at the floor
     // ApplyTieRule is running: most of its searches find a cover, so each
     // tries the heuristic on its bound's multipliers, and a dive after it,
     // once: at its first node whose bound neither rules it out nor excludes

@@ -37,6 +37,29 @@ constexpr int64_t kProbeSliceShare = 8;
 // than 8.8 billion steps).
 constexpr int kFloorStallSteps = 20;
 constexpr double kAscentDeflection = 1.5;
+// The local search (cover_local_search.h) from the Lagrangian heuristic's
+// cover gets at most this share of the budget, and stops at the floor: on
+// the random charts of 11 variables it finds the fewest rows within 10 to
+// 600 million steps, where the heuristic, the dives and the improving search
+// stay 1 to 4 rows above them within the whole budget. It runs in two
+// parts: a first one (kLocalSearchFirstShareDivisor) at the floor, and,
+// when the probes and the dives leave the size open and the improving
+// search does not settle it within a first slice
+// (kImproveFirstSliceDivisor), the rest of the share, going on where the
+// first part stopped. What it does not spend goes to the proof; the charts
+// that the probes or a short improving search settle (most of those of the
+// shared PLA files) spend no more than the first part.
+constexpr int64_t kLocalSearchShareDivisor = 8;
+constexpr int64_t kLocalSearchFirstShareDivisor = 64;
+constexpr int64_t kImproveFirstSliceDivisor = 64;
+// Once the probes and the dives are done, a gap of more than this many rows
+// between the best cover and the floor is beyond the improving search,
+// which then finds next to nothing (none on the random charts of 13 and 14
+// variables, 20 to 70 rows apart); the local search gets
+// kWideGapLocalSharePercent of what is left of the budget in place of the
+// rest of its share.
+constexpr int32_t kWideGap = 3;
+constexpr int64_t kWideGapLocalSharePercent = 70;
 // With a budget per group: the share of the budget (1 / divisor) that the
 // reductions of the whole get, and another that the first round splits
 // equally among the groups. Most groups are small and are solved within
@@ -67,6 +90,16 @@ struct CoverSearchOptions {
     // costs (the lower number on ties either way).
     bool branchOnReducedCost = false;
     int64_t probeSliceShare = kProbeSliceShare;
+    // Whether the size one below the best cover is left to the improving
+    // search, which asks the same question with all the budget left,
+    // rather than probed in a slice first (a slice that runs out is spent
+    // again by the improving search from the start).
+    bool lastProbeByImproving = true;
+    // The local search's share of the budget at the floor (1 / divisor; 0:
+    // no local search), and the gap past which it gets the share above of
+    // what the probes and dives leave (0: never).
+    int64_t localSearchShareDivisor = kLocalSearchShareDivisor;
+    int32_t wideGap = kWideGap;
     // Whether the tie pass picks, among the covers of the smallest size,
     // the one of the smallest subset number. Without it the cover is the
     // first of that size the search found (the same on every machine, the
@@ -163,6 +196,9 @@ constexpr CoverSearchOptions WholeFileSearchOptions(int32_t outputs) {
     options.ascentStallSteps = kWholeFileStallSteps;
     options.floorStallSteps = 0;
     options.ascentDeflection = 0;
+    options.lastProbeByImproving = false;
+    options.localSearchShareDivisor = 0;
+    options.wideGap = 0;
     options.branchOnReducedCost = true;
     options.probeSliceShare = kWholeFileProbeSliceShare;
     options.applyTieRule = false;

@@ -29,9 +29,9 @@ constexpr int64_t kLocalSearchWeighSteps = 2;
 // row-column incidence) or of one row or column in a scan over the live rows
 // or columns; but a column in a step of the Lagrangian ascent counts as
 // kAscentColumnSteps (kDeflectedAscentColumnSteps in a deflected step),
-// and the local search's entries as
-// kLocalSearchMoveSteps or kLocalSearchWeighSteps, each weighed so that a
-// step takes about the same time in every part of the search.
+// and the local search's entries as kLocalSearchMoveSteps or
+// kLocalSearchWeighSteps, each weighed so that a step takes about the same
+// time in every part of the search.
 //
 // An unlimited meter only counts. A limited one stops once the work passes
 // the budget, or the end of the present slice when one was begun.
