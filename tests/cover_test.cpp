@@ -234,6 +234,15 @@ CoverProblem MakeProblem(int32_t columns, const Rows& rows) {
     return p;
 }
 
+// Whether the flagged rows cover every column.
+bool CoversEveryColumn(int32_t columns, const Rows& rows, const std::vector<uint8_t>& flags) {
+    std::vector<bool> covered(columns, false);
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (flags[k])
+            for (int32_t c : rows[k]) covered[c] = true;
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
 // The answer's flags as text, row 0 first.
 std::string FlagsOf(const CoverAnswer& answer, int32_t rows) {
     std::string s;
@@ -513,6 +522,45 @@ std::string Described(const CoverAnswer& answer, int32_t rows) {
     return FlagsOf(answer, rows) + " size " + std::to_string(answer.size) + " bound " +
            std::to_string(answer.lowerBound) + (answer.cutShort ? " cut short" : "") + " work " +
            std::to_string(answer.work);
+}
+
+// The whole file's reserve of budget for the local search: a search that
+// proves its size is the same with it as without it, step for step; one cut
+// short ends with a cover, said to be cut short, its bound below its size.
+TEST(CoverProblemSearch, TheLocalSearchReserveTakesOnlyWhatTheProofLeft) {
+    CoverSearchOptions reserve = WholeFileSearchOptions(/*outputs=*/2), none = reserve;
+    ASSERT_GT(reserve.localSearchReservePercent, 0);
+    none.localSearchReservePercent = 0;
+    std::mt19937 rng(59);
+    const Shape shape{60, 240, 12, 0};
+    int cut = 0;
+    for (int trial = 0; trial < 6; ++trial) {
+        Rows rows = RandomRows(rng, shape);
+        for (int32_t c = 0; c < shape.columns; ++c) rows[rng() % rows.size()].push_back(c);  // coverable
+        for (auto& r : rows) {
+            std::sort(r.begin(), r.end());
+            r.erase(std::unique(r.begin(), r.end()), r.end());
+        }
+        CoverProblem p = MakeProblem(shape.columns, rows);
+        for (int64_t budget : {kCoverWorkBudget, INT64_C(3000000)}) {
+            std::string what = "trial " + std::to_string(trial) + ", budget " + std::to_string(budget);
+            CoverAnswer with, without;
+            ASSERT_EQ(SelectMinimumCover(p, budget, reserve, &with), 1) << what;
+            ASSERT_EQ(SelectMinimumCover(p, budget, none, &without), 1) << what;
+            std::vector<uint8_t> flags(with.chosen.get(), with.chosen.get() + p.rowCount);
+            EXPECT_TRUE(CoversEveryColumn(shape.columns, rows, flags)) << what;
+            EXPECT_LE(with.lowerBound, with.size) << what;
+            if (with.lowerBound < with.size) {
+                EXPECT_TRUE(with.cutShort) << what;
+            }
+            if (without.lowerBound == without.size && without.work < budget / 2) {
+                EXPECT_EQ(Described(with, p.rowCount), Described(without, p.rowCount)) << what;
+            } else {
+                cut += with.cutShort;
+            }
+        }
+    }
+    EXPECT_GT(cut, 2);
 }
 
 // Random problems of several blocks (groups of columns that share no row,
@@ -805,15 +853,6 @@ TEST(CoverBounds, DeflectedAscentBoundsFromBelow) {
             }
         }
     });
-}
-
-// Whether the flagged rows cover every column.
-bool CoversEveryColumn(int32_t columns, const Rows& rows, const std::vector<uint8_t>& flags) {
-    std::vector<bool> covered(columns, false);
-    for (size_t k = 0; k < rows.size(); ++k)
-        if (flags[k])
-            for (int32_t c : rows[k]) covered[c] = true;
-    return std::find(covered.begin(), covered.end(), false) == covered.end();
 }
 
 // A local search of one problem on a fresh matrix with an unlimited meter.

@@ -170,6 +170,10 @@ bool GroupBudgets::Run(CoverAnswer* answer) {
     if (!Reduce()) return false;
     int64_t reductionSteps = meter_.Spent();
     if (!Split()) return false;
+    // Only a single group's search keeps a reserve for the local search: it
+    // spends its budget alone, whereas the work a group of several leaves
+    // or spends shapes the budgets of the groups after it.
+    if (groups_ > 1) groupOptions_.localSearchReservePercent = 0;
     std::unique_ptr<uint8_t[]> chosen = NewArray<uint8_t>(m_.RowCount());
     if (!chosen) return Short();
     // Round 1 for every group, round 2 for those it left unproven. A single

@@ -57,9 +57,11 @@ bool CoverSearch::Run(CoverAnswer* answer) {
             m_.UndoTo(mark);
         }
         m_.UndoTo(0);
-        answer->cutShort = meter_.Stopped();
         answer->work = meter_.Spent();
         for (int32_t r = 0; r < rows; ++r) answer->size += chosen[r];
+        // A size left unproven was cut short, whether or not the local
+        // search after the improving one ended right at the budget.
+        answer->cutShort = meter_.Stopped() || answer->lowerBound < answer->size;
     }
     // No cover at all, or one that needs every row: every row is chosen.
     if (!coverable || answer->size >= rows) {
@@ -96,10 +98,11 @@ bool CoverSearch::SolveGroup(uint8_t* answer, int32_t* lowerBound) {
     m_.UndoTo(start);
     ProbeSizesFromFloor();
     if (floor_ < bestSize_) DiveFromTheBest();
-    if (floor_ < bestSize_ && !ImproveInSliceThenSearchLocally()) ImproveBest();
-    // The size is proven when the floor reached it or the search ran out of
-    // branches before the meter stopped it.
-    *lowerBound = floor_ >= bestSize_ || !meter_.Stopped() ? bestSize_ : floor_;
+    bool finished = true;
+    if (floor_ < bestSize_ && !ImproveInSliceThenSearchLocally()) finished = ImproveToTheEnd();
+    // The size is proven when the floor reached it or the improving search
+    // ran out of branches before the meter stopped it.
+    *lowerBound = floor_ >= bestSize_ || (finished && !meter_.Stopped()) ? bestSize_ : floor_;
     if (options_.applyTieRule) {
         ApplyTieRule(answer);
     } else {
@@ -181,6 +184,28 @@ bool CoverSearch::ImproveInSliceThenSearchLocally() {
         rest = (meter_.Budget() - meter_.Spent()) / 100 * kWideGapLocalSharePercent;
     if (rest > 0) SearchLocallyFromTheBest(rest);
     return floor_ >= bestSize_;
+}
+
+// The improving search with the rest of the budget; with a reserve for the
+// local search (CoverSearchOptions::localSearchReservePercent) it stops
+// short of it, and when it runs out the local search goes on from the best
+// cover to the end of the budget. Returns true when the improving search
+// ran out of branches (the best cover is a smallest one), as far as the
+// meter tells.
+bool CoverSearch::ImproveToTheEnd() {
+    int64_t reserve = meter_.Budget() / 100 * options_.localSearchReservePercent;
+    if (reserve <= 0) {
+        ImproveBest();
+        return true;
+    }
+    int64_t left = meter_.Budget() - reserve - meter_.Spent();
+    if (left > 0) {
+        meter_.BeginSlice(left);
+        ImproveBest();
+        if (!meter_.EndSlice()) return true;
+    }
+    if (floor_ < bestSize_ && !meter_.Stopped()) SearchLocallyFromTheBest(meter_.Budget() - meter_.Spent());
+    return false;
 }
 
 void CoverSearch::ImproveBest() {

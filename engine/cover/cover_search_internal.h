@@ -27,8 +27,9 @@
 //     gap is then wide, the local search goes on from the best cover with
 //     most of what is left; and then branch and bound
 //     (cover_branch_and_bound.cpp) improves the best cover until it reaches
-//     the floor or the tree is exhausted. The floor reached is the group's
-//     proven lower bound.
+//     the floor or the tree is exhausted (with a reserve for the local
+//     search, it stops short of it, and the local search has the rest).
+//     The floor reached is the group's proven lower bound.
 //  3. The tie rule (cover_tie_rule.cpp), unless the options leave it out
 //     (the best cover found is then the group's): the rows are decided
 //     from the highest down, each left out whenever a cover of the smallest
@@ -97,6 +98,7 @@ private:
     void ProbeSizesFromFloor();
     void ImproveBest();
     bool ImproveInSliceThenSearchLocally();
+    bool ImproveToTheEnd();
     void DiveFromTheBest();
     bool ApplyTieRule(uint8_t* answer);
     bool RepairNear(int32_t out);

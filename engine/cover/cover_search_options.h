@@ -100,6 +100,11 @@ struct CoverSearchOptions {
     // what the probes and dives leave (0: never).
     int64_t localSearchShareDivisor = kLocalSearchShareDivisor;
     int32_t wideGap = kWideGap;
+    // The share of the budget (percent; 0: none) that the improving search
+    // leaves to the local search from the best cover, which runs only when
+    // the improving search runs out first. A search that proves its size
+    // before then is the search without the reserve, step for step.
+    int64_t localSearchReservePercent = 0;
     // Whether the tie pass picks, among the covers of the smallest size,
     // the one of the smallest subset number. Without it the cover is the
     // first of that size the search found (the same on every machine, the
@@ -175,6 +180,17 @@ constexpr int kWholeFileDeepSteps = 100;
 // ends at 946 products with half, at 896 with a third).
 constexpr int64_t kWholeFileProbeSliceShare = 3;
 
+// The improving search leaves this share of the budget (percent) to the
+// local search from the best cover, when a file's problem is one group
+// (whose search spends its budget alone: the groups of a file of several
+// shape each other's budgets, and keep none). The files proven here prove
+// their size within a third of the budget (ex5's takes 31%), so they are
+// searched as without it; the four left unproven end with covers of 238,
+// 259, 895 and 445 products (ex1010, max1024, test2, test3) where the
+// improving search alone ended at 247, 260, 896 and 453. A quarter gives
+// 239, 259, 895 and 449; three quarters 238, 260, 895 and 445.
+constexpr int64_t kWholeFileLocalSearchReservePercent = 50;
+
 // The whole file's options, for a file of that many outputs minimised at
 // once. For several: the above, rows of least reduced cost branched on
 // first (without it misex3's probe of 627 takes 2.8 billion steps, ex5's of
@@ -199,6 +215,7 @@ constexpr CoverSearchOptions WholeFileSearchOptions(int32_t outputs) {
     options.lastProbeByImproving = false;
     options.localSearchShareDivisor = 0;
     options.wideGap = 0;
+    options.localSearchReservePercent = kWholeFileLocalSearchReservePercent;
     options.branchOnReducedCost = true;
     options.probeSliceShare = kWholeFileProbeSliceShare;
     options.applyTieRule = false;
