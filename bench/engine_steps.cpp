@@ -69,6 +69,10 @@ int MakeCoverProblem(const PrimeChart& chart, CoverProblem* problem) {
 
 int SearchCover(PrimeChart& chart) { return SelectCover(chart, kCoverWorkBudget); }
 
+int SearchCoverProblem(const CoverProblem& problem, CoverAnswer* answer) {
+    return SelectMinimumCover(problem, kCoverWorkBudget, answer);
+}
+
 void SearchEveryCover(PrimeChart& chart) {
     chart.selection.Fill(1);
     SelectExhaustive(chart);

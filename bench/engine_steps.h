@@ -39,6 +39,9 @@ int MakeCoverProblem(const PrimeChart& chart, CoverProblem* problem);
 // program's work budget, replacing any earlier choice. Returns 1, or 0 when
 // its storage could not be had.
 int SearchCover(PrimeChart& chart);
+// Searches a covering problem (of MakeCoverProblem) with the program's
+// tuning and work budget. Returns 1, or 0 when its storage could not be had.
+int SearchCoverProblem(const CoverProblem& problem, CoverAnswer* answer);
 // Chooses it by examining every subset, from every row selected.
 void SearchEveryCover(PrimeChart& chart);
 

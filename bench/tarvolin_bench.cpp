@@ -3,7 +3,9 @@
 // writing as many bytes, and the cover search (and, on small charts, the
 // exhaustive search) on the generated functions and on the shared ones.
 // Every workload is made outside the timing; the figures besides the times
-// are counters (see README, "Benchmarks"). Besides the library's flags:
+// are counters (see README, "Benchmarks"), for the search on the dense random
+// charts (cover/dense) also the work it spent and the solver's optimum.
+// Besides the library's flags:
 //
 //   --quick               the same as --benchmark_filter=<kQuickFilter>
 //   --shared_bench=DIR    the shared benchmark files (default: ../shared/bench
@@ -165,6 +167,30 @@ void CoverSearch(benchmark::State& state, BenchCase* c) {
     SetCoverCounters(state, OutcomeOf(held.Chart()));
 }
 
+// The search on a dense random chart, its covering problem made outside
+// the timing; the counters say how far it got within the budget.
+void DenseCoverSearch(benchmark::State& state, BenchCase* c) {
+    if (!Hold(state, c, HeldWorkload::kChart)) return;
+    CoverProblem problem;
+    if (!MakeCoverProblem(held.Chart(), &problem)) {
+        state.SkipWithError("storage ran short while making the covering problem");
+        return;
+    }
+    CoverAnswer answer;
+    for (auto _ : state) {
+        if (!SearchCoverProblem(problem, &answer)) {
+            state.SkipWithError("storage ran short in the cover search");
+            return;
+        }
+    }
+    SetCount(state, "rows", problem.rowCount);
+    SetCount(state, "cover", answer.size);
+    SetCount(state, "bound", answer.lowerBound);
+    SetCount(state, "proven", answer.lowerBound >= answer.size ? 1 : 0);
+    SetCount(state, "work", static_cast<double>(answer.work));
+    SetCount(state, "optimum", c->workload.optimum);
+}
+
 void ExhaustiveSearch(benchmark::State& state, BenchCase* c) {
     if (!Hold(state, c, HeldWorkload::kChart)) return;
     for (auto _ : state) SearchEveryCover(held.Chart());
@@ -184,7 +210,8 @@ void RegisterAll(std::deque<BenchCase>& cases) {
         for (BenchCase& c : cases) {
             if ((c.workload.uses & use) == 0) continue;
             benchmark::internal::Benchmark* b = Add(family, &c, body);
-            if (use == kUseCover && c.workload.searchToBudget) b->Repetitions(kBudgetSearchRepetitions);
+            if ((use == kUseCover || use == kUseDenseCover) && c.workload.searchToBudget)
+                b->Repetitions(kBudgetSearchRepetitions);
         }
     };
     each(kUseChain, "chain/indexed", [](benchmark::State& s, BenchCase* c) { Chain(s, c, false); });
@@ -194,6 +221,7 @@ void RegisterAll(std::deque<BenchCase>& cases) {
     each(kUseChartListing, "listing/chart", ChartListing);
     each(kUseCover, "cover/search", CoverSearch);
     each(kUseExhaustive, "cover/exhaustive", ExhaustiveSearch);
+    each(kUseDenseCover, "cover/dense", DenseCoverSearch);
 }
 
 }  // namespace
@@ -207,6 +235,7 @@ int main(int argc, char** argv) {
 
     std::deque<BenchCase> cases;
     for (Workload& w : GeneratedWorkloads()) cases.emplace_back(w);
+    for (Workload& w : DenseRandomWorkloads()) cases.emplace_back(w);
     std::vector<std::string> problems;
     for (Workload& w : SharedWorkloads(sharedDir, &problems)) cases.emplace_back(w);
     for (const std::string& p : problems) std::fprintf(stderr, "tarvolin_bench: %s: left out\n", p.c_str());

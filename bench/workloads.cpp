@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/random_charts.h"
+
 #include "pla/function_expansion.h"
 #include "pla/pla_file.h"
 #include "tests/support/test_functions.h"
@@ -55,6 +57,31 @@ std::vector<Workload> GeneratedWorkloads() {
     for (uint32_t seed : {3u, 11u}) w.push_back(MakeWorkload("random6_seed" + std::to_string(seed), 6, small(seed), kUseCover));
     for (uint32_t seed : {29u, 2u, 22u})
         w.push_back(MakeWorkload("random6_seed" + std::to_string(seed), 6, small(seed), kUseCover | kUseExhaustive));
+    return w;
+}
+
+std::vector<Workload> DenseRandomWorkloads() {
+    // The fewest rows by seed (seed 1 first), as CBC proved them: of 10
+    // variables in well under a second, of 11 in 0.2 to 5 seconds; of 12 and
+    // 13 it proved none within an hour.
+    struct Table {
+        int32_t vars;
+        std::vector<int32_t> optimum;  // -1: not known
+    } tables[] = {
+        {10, {158, 157, 157}},
+        {11, {297, 298, 290, 296, 292, 296, 303, 284, 291, 297}},
+        {12, {-1, -1, -1, -1, -1}},
+        {13, {-1, -1, -1}},
+    };
+    std::vector<Workload> w;
+    for (const Table& t : tables) {
+        for (size_t k = 0; k < t.optimum.size(); ++k) {
+            uint32_t seed = static_cast<uint32_t>(k + 1);
+            std::string name = "dense" + std::to_string(t.vars) + "_s" + std::to_string(seed);
+            w.push_back(MakeWorkload(name, t.vars, RandomChartOutputs(t.vars, seed), kUseDenseCover, t.vars >= 11));
+            w.back().optimum = t.optimum[k];
+        }
+    }
     return w;
 }
 
