@@ -33,7 +33,9 @@ bool CoverLocalSearch::Make() {
         t.Add(&score_, rows);
         t.Add(&stamp_, rows);
         t.Add(&weight_, columns);
+        t.Add(&uncoveredSince_, columns);
         t.Add(&changedAt_, columns);
+        t.Add(&uncoveredIn_, rows);
         t.Add(&coverCount_, columns);
         t.Add(&coverSum_, columns);
         t.Add(&uncovered_, columns);
@@ -50,9 +52,8 @@ uint64_t CoverLocalSearch::Draw() {
 }
 
 void CoverLocalSearch::Charge() {
-    meter_.Spend(kLocalSearchMoveSteps * (moveWork_ + members_.Steps()) + kLocalSearchWeighSteps * weighWork_);
+    meter_.Spend(kLocalSearchMoveSteps * (moveWork_ + members_.Steps()));
     moveWork_ = 0;
-    weighWork_ = 0;
     members_.ClearSteps();
 }
 
@@ -89,10 +90,12 @@ void CoverLocalSearch::CompactLivePart(const uint8_t* cover) {
         for (int32_t e = rowStart_[i]; e < rowStart_[i + 1]; ++e) columnRows_[coverCount_[rowColumns_[e]]++] = i;
 
     // The starting selection, every column weighing one.
+    weighings_ = 0;
     for (int32_t j = 0; j < columns_; ++j) {
         coverCount_[j] = 0;
         coverSum_[j] = 0;
         weight_[j] = 1;
+        uncoveredSince_[j] = 0;
         changedAt_[j] = 0;
     }
     selectedCount_ = 0;
@@ -112,12 +115,17 @@ void CoverLocalSearch::CompactLivePart(const uint8_t* cover) {
     members_.Clear();
     for (int32_t i = 0; i < rows_; ++i) {
         int64_t score = 0;
+        int32_t uncoveredIn = 0;
         for (int32_t e = rowStart_[i]; e < rowStart_[i + 1]; ++e) {
             int32_t j = rowColumns_[e];
             if (selected_[i] && coverCount_[j] == 1) score -= weight_[j];
-            if (!selected_[i] && coverCount_[j] == 0) score += weight_[j];
+            if (!selected_[i] && coverCount_[j] == 0) {
+                score += weight_[j] - uncoveredSince_[j];
+                ++uncoveredIn;
+            }
         }
         score_[i] = score;
+        uncoveredIn_[i] = uncoveredIn;
         if (selected_[i]) members_.Set(i, Rank{score, stamp_[i]});
     }
     moveWork_ += 4 * static_cast<int64_t>(entries) + 2 * static_cast<int64_t>(rows_) + 3 * columns_;
@@ -144,7 +152,9 @@ void CoverLocalSearch::Add(int32_t r) {
     const int32_t* start = columnStart_.get();
     const int32_t* rows = columnRows_.get();
     int64_t* score = score_.get();
-    const int64_t* weight = weight_.get();
+    int32_t* uncoveredIn = uncoveredIn_.get();
+    int64_t* weight = weight_.get();
+    const int64_t* since = uncoveredSince_.get();
     int32_t* count = coverCount_.get();
     int32_t* sum = coverSum_.get();
     selected_[r] = 1;
@@ -158,18 +168,22 @@ void CoverLocalSearch::Add(int32_t r) {
         int32_t alone = sum[j];
         sum[j] += r;
         if (covering > 2) continue;
-        int64_t w = weight[j];
         if (covering == 1) {
-            // Newly covered: no row gains it now (r's own score is set
-            // below), and r alone covers it.
+            // Newly covered: its weight stops growing, no row outside gains
+            // it now (r's own score is set below), and r alone covers it.
+            int64_t base = weight[j] - since[j];
+            weight[j] = base + weighings_;
             Cover(j);
-            own += w;
+            own += weight[j];
             int32_t from = start[j], to = start[j + 1];
-            for (int32_t f = from; f < to; ++f) score[rows[f]] -= w;
+            for (int32_t f = from; f < to; ++f) {
+                score[rows[f]] -= base;
+                --uncoveredIn[rows[f]];
+            }
             work += to - from;
         } else {
             // The row that covered it alone no longer loses it by going.
-            score[alone] += w;
+            score[alone] += weight[j];
             members_.Set(alone, Rank{score[alone], stamp_[alone]});
         }
     }
@@ -184,37 +198,44 @@ void CoverLocalSearch::Remove(int32_t r) {
     const int32_t* start = columnStart_.get();
     const int32_t* rows = columnRows_.get();
     int64_t* score = score_.get();
+    int32_t* uncoveredIn = uncoveredIn_.get();
     const int64_t* weight = weight_.get();
+    int64_t* since = uncoveredSince_.get();
     int32_t* count = coverCount_.get();
     int32_t* sum = coverSum_.get();
     selected_[r] = 0;
     --selectedCount_;
     stamp_[r] = ++moves_;
     members_.Remove(r);
-    int64_t gain = 0, work = 0;
+    // Outside the selection, r gains its columns as they are uncovered.
+    score[r] = 0;
+    uncoveredIn[r] = 0;
+    int64_t work = 0;
     int32_t first = rowStart_[r], last = rowStart_[r + 1];
     for (int32_t e = first; e < last; ++e) {
         int32_t j = columns[e];
         int32_t covering = --count[j];
         int32_t left = sum[j] -= r;
         if (covering > 1) continue;
-        int64_t w = weight[j];
         if (covering == 0) {
-            // Uncovered: every row of it gains it (r's own score is set
-            // below).
+            // Uncovered: its weight grows from now on, and every row of it
+            // gains it.
+            since[j] = weighings_;
+            int64_t base = weight[j] - weighings_;
             Uncover(j);
-            gain += w;
             int32_t from = start[j], to = start[j + 1];
-            for (int32_t f = from; f < to; ++f) score[rows[f]] += w;
+            for (int32_t f = from; f < to; ++f) {
+                score[rows[f]] += base;
+                ++uncoveredIn[rows[f]];
+            }
             work += to - from;
         } else {
             // The one row left covering it would now lose it.
-            score[left] -= w;
+            score[left] -= weight[j];
             members_.Set(left, Rank{score[left], stamp_[left]});
         }
     }
     moveWork_ += work + (last - first);
-    score[r] = gain;
     Touch(r);
 }
 
@@ -228,21 +249,12 @@ void CoverLocalSearch::Touch(int32_t r) {
     moveWork_ += last - first;
 }
 
+// Every uncovered column weighs one more: only the count of weighings
+// moves, each such column's weight and each outside row's gain being read
+// from it (see Gain).
 void CoverLocalSearch::WeighUncovered() {
-    const int32_t* start = columnStart_.get();
-    const int32_t* rows = columnRows_.get();
-    const int32_t* uncovered = uncovered_.get();
-    int64_t* score = score_.get();
-    int64_t* weight = weight_.get();
-    int64_t work = 0;
-    for (int32_t k = 0, n = uncoveredCount_; k < n; ++k) {
-        int32_t j = uncovered[k];
-        ++weight[j];
-        int32_t from = start[j], to = start[j + 1];
-        for (int32_t f = from; f < to; ++f) ++score[rows[f]];
-        work += to - from;
-    }
-    weighWork_ += work;
+    ++weighings_;
+    ++moveWork_;
 }
 
 // Whether row x may come in: a row sharing a column with it moved since x
@@ -270,9 +282,8 @@ int32_t CoverLocalSearch::IncomingFor(int32_t j) {
         bool may = MayComeIn(x);
         if (best >= 0) {
             if (bestMay && !may) continue;
-            if (bestMay == may &&
-                (score_[x] < score_[best] || (score_[x] == score_[best] && stamp_[x] >= stamp_[best])))
-                continue;
+            int64_t gain = Gain(x), bestGain = Gain(best);
+            if (bestMay == may && (gain < bestGain || (gain == bestGain && stamp_[x] >= stamp_[best]))) continue;
         }
         best = x;
         bestMay = may;
@@ -285,7 +296,6 @@ int32_t CoverLocalSearch::Improve(uint8_t* cover, int32_t limit, int32_t target,
     generator_ = seed;
     moves_ = 0;
     moveWork_ = 0;
-    weighWork_ = 0;
     runBest_ = -1;
     lastIn_ = -1;
     CompactLivePart(cover);

@@ -62,7 +62,7 @@ private:
     };
 
     // Steps of Improve, each adding the entries it reads or writes to the
-    // work of its kind: the compact copy of the live part with the starting
+    // work: the compact copy of the live part with the starting
     // selection; a row in or out of the selection, with the marks of the
     // columns it changed (Touch); the weighting of the uncovered columns;
     // the row to bring in for a column.
@@ -74,6 +74,10 @@ private:
     void WeighUncovered();
     int32_t IncomingFor(int32_t j);
     bool MayComeIn(int32_t x);
+    // The weight a row outside the selection would bring in: the weights
+    // of its uncovered columns, each its weight when it was uncovered plus
+    // the weighings since.
+    int64_t Gain(int32_t x) const { return score_[x] + uncoveredIn_[x] * weighings_; }
     // The uncovered columns' list.
     void Uncover(int32_t j);
     void Cover(int32_t j);
@@ -95,15 +99,21 @@ private:
     std::unique_ptr<int32_t[]> liveRow_, localOfRow_, liveColumn_, slotOfColumn_;
     std::unique_ptr<int32_t[]> rowStart_, rowColumns_, columnStart_, columnRows_;
     // Search state, by local row: in the selection or not (and in the best
-    // cover), its score (the weight of its uncovered columns, or less the
-    // weight of the columns it alone covers), the number of its last move
-    // (-1 before it moved); by local column: the rows of the selection
-    // covering it, the sum of their local numbers (the one row itself when
-    // one covers it), its weight, the number of the last move of a row
-    // covering it; the uncovered columns (a list with each one's place).
+    // cover), its score (in the selection, less the weight of the columns it
+    // alone covers; outside it, the part of its gain that does not grow with
+    // the weighings, see Gain), its uncovered columns (0 in the selection),
+    // the number of its last move (-1 before it moved); by local column: the
+    // rows of the selection covering it, the sum of their local numbers (the
+    // one row itself when one covers it), its weight (while uncovered, its
+    // weight when it was uncovered, at the weighing uncoveredSince_), the
+    // number of the last move of a row covering it; the uncovered columns (a
+    // list with each one's place); the weighings so far. The weighing of
+    // every uncovered column after each move thus costs nothing but the
+    // count.
     std::unique_ptr<uint8_t[]> selected_, best_;
-    std::unique_ptr<int64_t[]> score_, stamp_, weight_, changedAt_;
-    std::unique_ptr<int32_t[]> coverCount_, coverSum_, uncovered_, uncoveredAt_;
+    std::unique_ptr<int64_t[]> score_, stamp_, weight_, uncoveredSince_, changedAt_;
+    std::unique_ptr<int32_t[]> uncoveredIn_, coverCount_, coverSum_, uncovered_, uncoveredAt_;
+    int64_t weighings_ = 0;
     int32_t uncoveredCount_ = 0;
     int32_t selectedCount_ = 0;
     int64_t moves_ = 0;
@@ -115,8 +125,8 @@ private:
     // The selection's rows by Rank, for the row to take out.
     IndexedHeapOf<Rank> members_;
     // Work not yet charged: entries of moves (and the heap's levels, which
-    // members_ counts), and entries of the weighting.
-    int64_t moveWork_ = 0, weighWork_ = 0;
+    // members_ counts).
+    int64_t moveWork_ = 0;
     uint64_t generator_ = 0;  // the draws' state
 };
 

@@ -57,9 +57,11 @@ constexpr int64_t kImproveFirstSliceDivisor = 64;
 // which then finds next to nothing (none on the random charts of 13 and 14
 // variables, 20 to 70 rows apart); the local search gets
 // kWideGapLocalSharePercent of what is left of the budget in place of the
-// rest of its share.
+// rest of its share: all of it, as with 70% the covers of 12 and 13
+// variables were a row or two larger, and none smaller, on the benchmark's
+// charts.
 constexpr int32_t kWideGap = 3;
-constexpr int64_t kWideGapLocalSharePercent = 70;
+constexpr int64_t kWideGapLocalSharePercent = 100;
 // With a budget per group: the share of the budget (1 / divisor) that the
 // reductions of the whole get, and another that the first round splits
 // equally among the groups. Most groups are small and are solved within

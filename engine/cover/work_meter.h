@@ -16,12 +16,10 @@ constexpr int64_t kAscentColumnSteps = 8;
 constexpr int64_t kDeflectedAscentColumnSteps = 6;
 
 // What the local search on covers (cover_local_search.h) costs, in steps:
-// an entry read or written by a move, or a level passed in its heap; and an
-// entry of the weighting of the uncovered columns. A move's reads and writes
-// are scattered where the rest of the search mostly streams through its
-// arrays; the weighting runs through the rows of each column in turn.
+// an entry read or written by a move, or a level passed in its heap. Its
+// reads and writes are scattered where the rest of the search mostly
+// streams through its arrays.
 constexpr int64_t kLocalSearchMoveSteps = 5;
-constexpr int64_t kLocalSearchWeighSteps = 2;
 
 // The work counter of the cover search. It counts in steps, not in time, so
 // that a search stops at the same point, with the same result, on every
@@ -29,9 +27,8 @@ constexpr int64_t kLocalSearchWeighSteps = 2;
 // row-column incidence) or of one row or column in a scan over the live rows
 // or columns; but a column in a step of the Lagrangian ascent counts as
 // kAscentColumnSteps (kDeflectedAscentColumnSteps in a deflected step),
-// and the local search's entries as kLocalSearchMoveSteps or
-// kLocalSearchWeighSteps, each weighed so that a step takes about the same
-// time in every part of the search.
+// and the local search's entries as kLocalSearchMoveSteps, each weighed so
+// that a step takes about the same time in every part of the search.
 //
 // An unlimited meter only counts. A limited one stops once the work passes
 // the budget, or the end of the present slice when one was begun.
