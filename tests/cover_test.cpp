@@ -563,6 +563,61 @@ TEST(CoverProblemSearch, TheLocalSearchReserveTakesOnlyWhatTheProofLeft) {
     EXPECT_GT(cut, 2);
 }
 
+// Each allocation of a search whose local search runs fails in turn: one
+// of the local search's storage leaves the search tuned as without a local
+// search, to that search's answer, step for step, which says so
+// (withoutLocalSearch); any other ends in 0 with no flags. Nothing stays
+// allocated.
+TEST(CoverProblemSearch, EveryFailedAllocationEndsWithoutTheLocalSearchOrNone) {
+    CoverSearchOptions none;
+    none.localSearchShareDivisor = 0;
+    std::mt19937 rng(61);
+    const Shape shape{60, 240, 12, 0};
+    int without = 0;
+    for (int trial = 0; trial < 2; ++trial) {
+        Rows rows = RandomRows(rng, shape);
+        for (int32_t c = 0; c < shape.columns; ++c) rows[rng() % rows.size()].push_back(c);  // coverable
+        for (auto& r : rows) {
+            std::sort(r.begin(), r.end());
+            r.erase(std::unique(r.begin(), r.end()), r.end());
+        }
+        CoverProblem p = MakeProblem(shape.columns, rows);
+        const int64_t budget = INT64_C(20000000);
+        CoverAnswer whole, plain;
+        ASSERT_EQ(SelectMinimumCover(p, budget, &whole), 1);
+        ASSERT_EQ(SelectMinimumCover(p, budget, none, &plain), 1);
+        EXPECT_FALSE(whole.withoutLocalSearch);
+        bool fired = true;
+        long nth = 1;
+        for (; fired && nth < 10000; ++nth) {
+            std::string what = "trial " + std::to_string(trial) + ", allocation " + std::to_string(nth);
+            long live = test_alloc::Live();
+            {
+                CoverAnswer answer;
+                int result = 0;
+                {
+                    test_alloc::FailGuard fail(nth);
+                    result = SelectMinimumCover(p, budget, &answer);
+                    fired = test_alloc::Fired();
+                }
+                if (!fired) {
+                    EXPECT_EQ(Described(answer, p.rowCount), Described(whole, p.rowCount)) << what;
+                    EXPECT_FALSE(answer.withoutLocalSearch) << what;
+                } else if (result == 1) {
+                    EXPECT_EQ(Described(answer, p.rowCount), Described(plain, p.rowCount)) << what;
+                    EXPECT_TRUE(answer.withoutLocalSearch) << what;
+                    ++without;
+                } else {
+                    EXPECT_EQ(answer.chosen, nullptr) << what;
+                }
+            }
+            EXPECT_EQ(test_alloc::Live(), live) << what;
+        }
+        EXPECT_FALSE(fired);
+    }
+    EXPECT_GT(without, 0);
+}
+
 // Random problems of several blocks (groups of columns that share no row,
 // some only after the reductions): searched with a budget per group, the
 // same cover, size and bound as searched whole whenever neither is cut

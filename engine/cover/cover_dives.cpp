@@ -35,6 +35,7 @@ bool CoverSearch::SearchLocally(int64_t steps) {
     uint64_t seed = static_cast<uint64_t>(m_.liveRows.Size()) << 32 ^ static_cast<uint64_t>(m_.liveColumns.Size()) << 8 ^
                     static_cast<uint64_t>(m_.ChosenCount());
     int32_t chosen = m_.ChosenCount();
+    if (!LocalSearchReady()) return false;
     int32_t size = local_.Improve(trial_.get(), bestSize_ - chosen, floor_ - chosen, steps, seed);
     if (size < 0) return false;
     KeepChosenAsBest();

@@ -61,6 +61,7 @@ private:
 
     const CoverProblem& problem_;
     CoverSearchOptions groupOptions_;  // each group's search: one budget for it all
+    bool withoutLocalSearch_ = false;  // a group's search went without it
     int64_t budget_;                   // steps for the groups' searches
     int64_t spent_ = 0;                // the steps they spent
     bool shortOfStorage_ = false;      // a step failed for want of storage
@@ -139,6 +140,7 @@ bool GroupBudgets::SolveGroup(int32_t group, int64_t budget, uint8_t* chosen) {
     CoverSearch search(problem, budget, groupOptions_);
     if (!search.Run(&part)) return Short();
     spent_ += part.work;
+    withoutLocalSearch_ = withoutLocalSearch_ || part.withoutLocalSearch;
     GroupResult& result = results_[group];
     bool first = result.size < 0;
     if (first || part.size <= result.size) {
@@ -187,6 +189,7 @@ bool GroupBudgets::Run(CoverAnswer* answer) {
     answer->size = m_.ChosenCount();
     answer->lowerBound = m_.ChosenCount();
     answer->cutShort = false;
+    answer->withoutLocalSearch = withoutLocalSearch_;
     answer->work = reductionSteps + spent_;
     for (int32_t i = 0; i < m_.ChosenCount(); ++i) answer->chosen[m_.ChosenAt(i)] = 1;
     for (int32_t g = 0; g < groups_; ++g) {

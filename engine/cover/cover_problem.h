@@ -30,6 +30,10 @@ struct CoverAnswer {
     // and the whole problem was searched at once: the same cover when the
     // search ends within its budget, maybe another when it is cut short.
     bool wholeForShortage = false;
+    // The local search's storage could not be had and the search went on
+    // without it: the same cover when the search ends within its budget
+    // (or its tie pass does), maybe a larger one when it is cut short.
+    bool withoutLocalSearch = false;
 };
 
 #endif

@@ -22,8 +22,18 @@ bool CoverSearch::Make(CoverAnswer* answer) {
         isFree_.AddTo(t, rows);
         ringColumns_.AddTo(t, columns);
     });
-    return allocated && m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make() &&
-           local_.Make();
+    return allocated && m_.Build(problem_, &meter_) && reductions_.Make() && bounds_.Make() && heuristic_.Make();
+}
+
+bool CoverSearch::LocalSearchReady() {
+    if (localMade_) return true;
+    localMade_ = local_.Make();
+    if (!localMade_) {
+        options_.localSearchShareDivisor = 0;
+        options_.localSearchReservePercent = 0;
+        withoutLocalSearch_ = true;
+    }
+    return localMade_;
 }
 
 bool CoverSearch::Run(CoverAnswer* answer) {
@@ -31,6 +41,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
     answer->size = 0;
     answer->cutShort = false;
     answer->work = 0;
+    answer->withoutLocalSearch = false;
     if (!Make(answer)) {
         answer->chosen.reset();
         return false;
@@ -69,6 +80,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
         answer->size = rows;
     }
     if (!coverable || answer->lowerBound > answer->size) answer->lowerBound = answer->size;
+    answer->withoutLocalSearch = withoutLocalSearch_;
     return true;
 }
 

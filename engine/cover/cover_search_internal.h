@@ -134,6 +134,10 @@ private:
     // live part or not) for at most steps steps; a cover of fewer rows
     // than the best becomes the best. Returns true when it found one.
     bool SearchLocally(int64_t steps);
+    // Whether the local search has its storage, made at the first call
+    // (cover_search_driver.cpp); when it cannot be had, the search is tuned
+    // from then on as one without a local search.
+    bool LocalSearchReady();
     // The same from the best cover, on the group reduced again: the run at
     // the floor goes on where it stopped when the reduced group is the one
     // it ran on (it always is: the group is reduced from the same state).
@@ -149,7 +153,12 @@ private:
     CoverReductions reductions_;
     CoverBounds bounds_;
     LagrangianGreedy heuristic_;
+    // The local search's storage is made when it first runs: most searches
+    // settle their size before, and the search goes on without it (tuned
+    // as without a local search, and saying so) where it cannot be had.
     CoverLocalSearch local_;
+    bool localMade_ = false;
+    bool withoutLocalSearch_ = false;
 
     // Search state of the present group.
     std::unique_ptr<uint8_t[]> best_;  // the best cover found, one flag per row

@@ -68,7 +68,7 @@ Outcome SolvePairs(const OutputSets& sets, const PrimeList& primes, bool merge, 
     CoverAnswer answer;
     if (!SelectMinimumCover(pairs.problem, workBudget, WholeFileSearchOptions(sets.OutputCount()), &answer))
         return Outcome::Short();
-    found->weakened = found->weakened || answer.wholeForShortage;
+    found->weakened = found->weakened || answer.wholeForShortage || answer.withoutLocalSearch;
     for (int32_t r = 0; r < pairs.problem.rowCount; ++r)
         if (answer.chosen[r]) found->chosen[found->count++] = pairs.PrimeOf(r);
     found->lowerBound = answer.lowerBound;
