@@ -62,6 +62,13 @@ constexpr int64_t kImproveFirstSliceDivisor = 64;
 // charts.
 constexpr int32_t kWideGap = 3;
 constexpr int64_t kWideGapLocalSharePercent = 100;
+// A branch tries its rows of least reduced cost first (as the latest ascent
+// left the costs) rather than those of the most live columns: on ten seeded
+// random charts of 11 variables it proves one more (random11_s8, 284 rows,
+// where the other order ends at 285), the rest and those of 12 to 14
+// variables ending as they did; the 1,332 outputs of the shared PLA files
+// keep every cover and every size, in 24.5 billion steps rather than 25.2.
+constexpr bool kBranchOnReducedCost = true;
 // With a budget per group: the share of the budget (1 / divisor) that the
 // reductions of the whole get, and another that the first round splits
 // equally among the groups. Most groups are small and are solved within
@@ -90,7 +97,7 @@ struct CoverSearchOptions {
     // The order of a branch's rows: false, the most live columns first;
     // true, the least reduced cost first, as the latest ascent left the
     // costs (the lower number on ties either way).
-    bool branchOnReducedCost = false;
+    bool branchOnReducedCost = kBranchOnReducedCost;
     int64_t probeSliceShare = kProbeSliceShare;
     // Whether the size one below the best cover is left to the improving
     // search, which asks the same question with all the budget left,
