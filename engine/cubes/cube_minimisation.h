@@ -9,10 +9,14 @@
 // cover, complement), the equivalence check (cover_equivalence.h), the
 // steps of the heuristic loop (essential primes, expand, irredundant cover,
 // reduce, the last try, the final raising and lowering) and the cheap
-// lower bound (cover_lower_bound.h), and this entry. It may include
-// containers/, platform/ and include/tarvolin/outcome.h; nothing of the
-// tabular engine (engine/terms/, engine/chart/), the covering search, the
-// listings, the console or the PLA files.
+// lower bound (cover_lower_bound.h), and this entry; and the exact
+// minimisation (exact_cube_minimisation.h: the primes from cubes, the
+// covering problem without minterms, and its search). It may include
+// containers/, platform/, include/tarvolin/outcome.h, and of the covering
+// search engine/cover/cover_problem.h and cover_search.h (with
+// cover_search_options.h), which the exact minimisation hands its problem
+// to; nothing of the tabular engine (engine/terms/, engine/chart/,
+// engine/multi_output/), the listings, the console or the PLA files.
 //
 // Storage: everything a minimisation takes is its own (the covers it makes,
 // one stack for its recursions) and is freed when it returns; nothing is
