@@ -8,7 +8,6 @@
 
 #include "containers/new_array.h"
 #include "engine/cover/cover_search.h"
-#include "engine/cubes/cover_lower_bound.h"
 #include "engine/cubes/cube_primes.h"
 #include "engine/cubes/cube_stack.h"
 #include "engine/cubes/prime_cover_problem.h"
@@ -24,7 +23,6 @@ public:
     ExactMinimisation(const CubeFunction& function, const CubeExactOptions& options)
         : function_(function), options_(options), s_(function.Shape()), stack_(s_) {
         primes_.Reset(s_);
-        part_.Reset(s_);
     }
 
     Outcome Run(CubeExactMinimisation* result);
@@ -35,11 +33,6 @@ private:
     // Cover: the chosen primes, each serving the outputs it holds a cared
     // ON pair of, into *cover.
     Outcome Cover(CubeCover* cover);
-    // The cheap bound of the search's cover (in *result), its essential
-    // primes those chosen that are the one row of a column.
-    Outcome CheapBound(const CubeExactMinimisation& result, int64_t* bound);
-    // Whether prime p holds a cared ON pair of output k.
-    Outcome HoldsCaredPair(const uint64_t* p, int32_t k, bool* holds);
     // The heuristic's cover in place of the exact way's, for why.
     Outcome Heuristic(Outcome why, CubeExactMinimisation* result);
 
@@ -50,7 +43,7 @@ private:
     CubeCover primes_;
     PrimeCoverProblem problem_;
     CoverAnswer answer_;
-    CubeCover part_;  // HoldsCaredPair: the part of a prime and an ON cube
+    GrowableArray<uint64_t> dcHeld_;  // Cover: the outputs of a prime the don't-cares hold
 };
 
 Outcome ExactMinimisation::Search() {
@@ -64,43 +57,25 @@ Outcome ExactMinimisation::Search() {
     return Outcome::Done();
 }
 
-Outcome ExactMinimisation::HoldsCaredPair(const uint64_t* p, int32_t k, bool* holds) {
-    *holds = false;
-    const CubeCover& on = function_.on;
-    CoverPart dc{&function_.dc, -1};
-    for (int64_t a = 0; a < on.Count() && !*holds; ++a) {
-        const uint64_t* c = on.Cube(a);
-        if (!cube::Serves(s_, c, k) || !cube::Meets(s_, c, p)) continue;
-        part_.Reset(s_);
-        uint64_t* x = part_.AppendZero();
-        if (x == nullptr) return Outcome::Short();
-        for (int32_t w = 0; w < s_.inputWords; ++w) x[w] = c[w] & p[w];
-        cube::SetOutput(s_, x, k);
-        bool held = false;
-        Outcome outcome = CoversCube(&dc, 1, x, &stack_, &held);
-        if (!outcome.IsDone()) return outcome;
-        *holds = !held;
-    }
-    return Outcome::Done();
-}
-
 Outcome ExactMinimisation::Cover(CubeCover* cover) {
+    // A prime is an implicant of each of its outputs, so that it holds a
+    // cared ON pair of output k unless its states with k are all
+    // don't-cares.
     cover->Reset(s_);
-    if (!stack_.PrepareCounts()) return Outcome::Short();
+    if (!stack_.PrepareCounts() || !dcHeld_.Resize(s_.outputWords)) return Outcome::Short();
+    CoverPart dc{&function_.dc, -1};
     for (int32_t r = 0; r < problem_.problem.rowCount; ++r) {
         if (answer_.chosen[r] == 0) continue;
         const uint64_t* p = primes_.Cube(r);
+        for (int32_t w = 0; w < s_.outputWords; ++w) dcHeld_[w] = 0;
+        if (!function_.dc.Empty()) {
+            Outcome outcome = HeldOutputs(&dc, 1, p, &stack_, dcHeld_.Data());
+            if (!outcome.IsDone()) return outcome;
+        }
         uint64_t* product = cover->AppendZero();
         if (product == nullptr) return Outcome::Short();
-        for (int32_t w = 0; w < s_.inputWords; ++w) product[w] = primes_.Cube(r)[w];
-        for (int32_t k = 0; k < s_.outputs; ++k) {
-            if (!cube::Serves(s_, p, k)) continue;
-            bool holds = false;
-            Outcome outcome = HoldsCaredPair(primes_.Cube(r), k, &holds);
-            if (!outcome.IsDone()) return outcome;
-            product = cover->Cube(cover->Count() - 1);
-            if (holds) cube::SetOutput(s_, product, k);
-        }
+        for (int32_t w = 0; w < s_.inputWords; ++w) product[w] = p[w];
+        for (int32_t w = 0; w < s_.outputWords; ++w) product[s_.inputWords + w] = p[s_.inputWords + w] & ~dcHeld_[w];
     }
     return Outcome::Done();
 }
@@ -138,32 +113,7 @@ Outcome ExactMinimisation::Run(CubeExactMinimisation* result) {
     if (!outcome.IsDone()) return Heuristic(outcome, result);
     result->lowerBound = answer_.lowerBound;
     result->searchCutShort = answer_.cutShort && answer_.lowerBound < answer_.size;
-    if (!result->searchCutShort) return Outcome::Done();
-    // Cut short: the cheap bound of the cover where it is higher (a
-    // shortage there leaves the search's).
-    int64_t cheap = 0;
-    if (CheapBound(*result, &cheap).IsDone() && cheap > result->lowerBound) result->lowerBound = cheap;
     return Outcome::Done();
-}
-
-Outcome ExactMinimisation::CheapBound(const CubeExactMinimisation& result, int64_t* bound) {
-    // The essential primes: the one row of a column, among the chosen.
-    CubeCover essentials;
-    essentials.Reset(s_);
-    const CoverProblem& p = problem_.problem;
-    std::unique_ptr<int32_t[]> rowsOf = NewArray<int32_t>(p.columnCount);
-    if (!rowsOf) return Outcome::Short();
-    for (int32_t e = 0; e < p.rowStart[p.rowCount]; ++e) ++rowsOf[p.rowColumns[e]];
-    int64_t product = 0;
-    for (int32_t r = 0; r < p.rowCount; ++r) {
-        if (answer_.chosen[r] == 0) continue;
-        bool essential = false;
-        for (int32_t e = p.rowStart[r]; e < p.rowStart[r + 1] && !essential; ++e) essential = rowsOf[p.rowColumns[e]] == 1;
-        if (essential && !essentials.Append(result.cover.Cube(product))) return Outcome::Short();
-        ++product;
-    }
-    const CubeCover* off = function_.offKnown ? &function_.off : nullptr;
-    return CheapLowerBound(function_, off, result.cover, essentials, &stack_, bound);
 }
 
 }  // namespace

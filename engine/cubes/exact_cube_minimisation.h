@@ -21,10 +21,12 @@
 // Where a step cannot be taken (storage, the primes' limit, the problem's
 // entries) the answer is the heuristic's cover (MinimiseCubes) with its
 // cheap bound, and the result says why. Where the search is cut short by
-// its budget its cover is kept (never worse than its greedy and Lagrangian
-// heuristics'; the search takes no cover to start from, so the heuristic's
-// is not made for it), with the larger of its bound and the cheap bound
-// of that cover (cover_lower_bound.h).
+// its budget its cover is kept with its bound: the cover is never worse
+// than the search's greedy and Lagrangian heuristics' (the search takes no
+// cover to start from, so the heuristic's is not made for it), and its
+// bound, of the linear relaxation, is well above the cheap bound of
+// cover_lower_bound.h, a set of pairs no two of which share a prime
+// (test2: 760 against 218).
 
 // How the exact minimisation searches.
 struct CubeExactOptions {
