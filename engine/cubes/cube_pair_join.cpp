@@ -5,11 +5,15 @@
 int32_t CubePairJoin::ChooseInput(const Node& node) {
     int64_t* counts = counts_.Data();
     std::memset(counts, 0, sizeof(int64_t) * 4 * static_cast<size_t>(s_.inputs));
-    // counts[4v]: a cubes with v', [4v + 1]: with v; [4v + 2], [4v + 3]: b's.
+    // counts[4v]: a cubes with v', [4v + 1]: with v; [4v + 2], [4v + 3]: b's;
+    // of a long list, every step-th cube, scaled back.
+    int64_t scale[2] = {1, 1};
     for (int side = 0; side < 2; ++side) {
         const uint64_t* const* list = lists_.Data() + (side == 0 ? node.aAt : node.bAt);
         int64_t n = side == 0 ? node.aCount : node.bCount;
-        for (int64_t i = 0; i < n; ++i) {
+        int64_t step = n > kCountedCubes ? n / kCountedCubes : 1;
+        scale[side] = step;
+        for (int64_t i = 0; i < n; i += step) {
             const uint64_t* c = list[i];
             for (int32_t w = 0; w < s_.inputWords; ++w) {
                 uint64_t literals = ~cube::FullPairs(c[w]) & (s_.ValidBits(w) & cube::kLowBits);
@@ -26,8 +30,12 @@ int32_t CubePairJoin::ChooseInput(const Node& node) {
     int64_t bestParted = 4 * (node.aCount + node.bCount);  // a split must part more pairs than it costs
     for (int32_t v = 0; v < s_.inputs; ++v) {
         const int64_t* c = counts + 4 * v;
-        int64_t parted = c[0] * c[3] + c[1] * c[2];
-        if (relation_ != CubeRelation::kMeets) parted += (node.aCount - c[0] - c[1]) * (c[2] + c[3]);
+        int64_t a0 = c[0] * scale[0], a1 = c[1] * scale[0], b0 = c[2] * scale[1], b1 = c[3] * scale[1];
+        int64_t parted = a0 * b1 + a1 * b0;
+        if (relation_ != CubeRelation::kMeets) {
+            int64_t aFree = node.aCount - a0 - a1;  // a sample's count may pass the list's
+            if (aFree > 0) parted += aFree * (b0 + b1);
+        }
         if (parted > bestParted) {
             bestParted = parted;
             best = v;

@@ -46,6 +46,11 @@ public:
     // costs a pass over both sublists and their literals, a test a few
     // words.
     static constexpr int64_t kLeafPairs = 4096;
+    // The input to split on is chosen by the literals of at most about
+    // this many cubes of each list, evenly spaced: a count of every cube of
+    // the long lists near the root took a third of the primes' time, and
+    // a sample chooses nearly as well.
+    static constexpr int64_t kCountedCubes = 256;
 
     // Calls visit(a, b) for every pair of a cube a of the aCount cubes at
     // a and a cube b of the bCount at b in the relation (each pair once, in

@@ -34,8 +34,14 @@ private:
     // Doubles the slots and places every cube again.
     bool Grow();
 
+    // The cubes found last, by the low bits of their hash, looked at
+    // before the slots: the merges meet the same states again and again
+    // close together, and the slots of a large index are a cache miss.
+    static constexpr int32_t kRecent = 65536;
+
     CubeCover cover_;
     GrowableArray<int64_t> slots_;  // a power of two of them, or none
+    GrowableArray<int64_t> recent_;  // kRecent places plus one (0: none), or none
 };
 
 #endif
