@@ -113,6 +113,7 @@ private:
     CubeStack& stack_;
     const CubeShape& s_;
     int64_t maxPrimes_;
+    int64_t meetPairs_ = 0;  // the pairs the merges met so far
     CubePairJoin join_;
     // Merge and Close: the cubes of each list as pointers (into the stack
     // or meets_), their flags, and the intersections.
@@ -266,6 +267,10 @@ Outcome PrimeRecursion::Intersections(GrowableArray<const uint64_t*>& ones, Grow
     bool past = false, shortOfRoom = false;
     Outcome outcome = join_.Run(s_, CubeRelation::kMeets, ones.Data(), ones.Size(), zeros.Data(), zeros.Size(),
                                 [&](const uint64_t* a, const uint64_t* b) {
+                                    if (++meetPairs_ > kMaxPrimeMeetPairs) {
+                                        past = true;
+                                        return JoinStep::kStop;
+                                    }
                                     cube::Intersect(s_, meet_.Data(), a, b);
                                     if (!meets_.Add(meet_.Data())) {
                                         shortOfRoom = true;

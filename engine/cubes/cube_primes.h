@@ -36,11 +36,20 @@
 // way (only the primes that can matter) takes over there.
 constexpr int64_t kMaxCubePrimes = INT64_C(1) << 20;
 
+// The most pairs of cubes the merges meet in all (each pair an
+// intersection made and looked up): the work of the primes, which grows
+// with the pairs rather than the primes held. The shared files of pla/
+// meet at most 56 million (test2, in 2 s; misex3c 44 million); ex4 of
+// pla-large meets 500 million in 45 s before its intersections pass
+// kMaxCubePrimes, and here gives up within some 6 s.
+constexpr int64_t kMaxPrimeMeetPairs = INT64_C(1) << 26;
+
 // Fills *primes (replaced; its shape the function's) with the primes of
 // the function (its on and dc covers; off is not looked at), in no set
 // order but the same on every machine. Returns Done(); Short() when
 // storage ran short; PastLimit(kPrimes, maxPrimes) when more than
-// maxPrimes cubes would be held at once; PastLimit(kInputs,
+// maxPrimes cubes would be held at once, or the merges would meet more
+// than kMaxPrimeMeetPairs pairs; PastLimit(kInputs,
 // kMaxRecursionInputs) for a function of more inputs (unate_recursion.h).
 // *primes is then empty.
 tarvolin::Outcome MakeCubePrimes(const CubeFunction& function, int64_t maxPrimes, CubeCover* primes);
