@@ -22,6 +22,7 @@
 #include "tests/support/cube_files.h"
 #include "tests/support/cube_tabular.h"
 #include "tests/support/pla_functions.h"
+#include "tests/support/shared_data.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const std::set<std::string> kSlowPrimeFiles = {"misex3c.pla", "test2.pla", "test
 std::vector<std::string> FilesUpTo(int32_t maxInputs) {
     std::vector<std::string> files;
     std::error_code error;
-    std::string dir = std::string(TARVOLIN_DATA_DIR) + "/pla";
+    std::string dir = SharedDataPath("pla");
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         if (entry.path().extension() != ".pla") continue;
         PlaFile pla;
@@ -58,7 +59,8 @@ TEST_P(PrimesOfFile, EqualTheTabularPrimes) {
 #ifdef TARVOLIN_SANITIZED
     if (kSlowPrimeFiles.count(name) != 0) GTEST_SKIP() << "too slow under the address checker";
 #endif
-    const std::string path = std::string(TARVOLIN_DATA_DIR) + "/pla/" + name;
+    const std::string path = SharedDataPath("pla/" + name);
+    SKIP_WITHOUT_SHARED_DATA(path);
     CubeFunction f;
     ASSERT_EQ(ReadCubeFunction(path, &f), "");
     CubeCover primes;
@@ -91,7 +93,7 @@ std::vector<std::string> AllFiles() {
     std::vector<std::string> files;
     for (const char* folder : {"pla", "pla-large"}) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(TARVOLIN_DATA_DIR) + "/" + folder, error))
+        for (const auto& entry : std::filesystem::directory_iterator(SharedDataPath(folder), error))
             if (entry.path().extension() == ".pla") files.push_back(std::string(folder) + "/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
@@ -105,7 +107,8 @@ TEST_P(ExactOfFile, IsEquivalentToItsSourceWithTheTabularCount) {
 #ifdef TARVOLIN_SANITIZED
     if (kSlowExactFiles.count(file) != 0) GTEST_SKIP() << "too slow under the address checker";
 #endif
-    const std::string path = std::string(TARVOLIN_DATA_DIR) + "/" + file;
+    const std::string path = SharedDataPath(file);
+    SKIP_WITHOUT_SHARED_DATA(path);
     const std::string folder = file.substr(0, file.find('/')), name = file.substr(file.find('/') + 1);
     CubeFunction f;
     ASSERT_EQ(ReadCubeFunction(path, &f), "");
@@ -119,7 +122,7 @@ TEST_P(ExactOfFile, IsEquivalentToItsSourceWithTheTabularCount) {
     CoverDifference difference;
     ASSERT_TRUE(CompareCovers(f.on, m.cover, f.dc, &stack, &difference).IsDone());
     EXPECT_TRUE(difference.same) << "output " << difference.output;
-    PeerLine peer = ReadPeerLines(std::string(TARVOLIN_DATA_DIR) + "/" + folder)[name];
+    PeerLine peer = ReadPeerLines(SharedDataPath(folder))[name];
     if (peer.exact >= 0) {
         EXPECT_LE(m.lowerBound, peer.exact);
         EXPECT_LE(m.cover.Count(), peer.exact);
