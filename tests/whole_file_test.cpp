@@ -3,12 +3,17 @@
 // tried once; and small files minimised through it with every allocation
 // failed in turn, once and from then on, each run ending in a cover
 // equivalent to its source or in a shortage with none, and leaving no
-// storage behind. The shared files are read at run time from
+// storage behind; and every output of the shared files of up to 14
+// inputs, as the program does it, the same cover from cubes as by the
+// program's chain. The shared files are read at run time from
 // ../shared/bench/pla beside the source tree (skipped where absent).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/cubes/cover_equivalence.h"
 #include "engine/cubes/cube_minimisation.h"
@@ -69,7 +74,8 @@ std::string ScatteredPairs(int inputs, int pairs) {
 }
 
 TEST(WholeFile, TheWaysFollowWhatTheFunctionNeeds) {
-    const uint8_t chain = kProgramsChainWay, tabular = kTabularWay, cubes = kCubesWay;
+    const uint8_t chain = kProgramsChainWay, tabular = kTabularWay, cubes = kCubesWay, exact = kExactCubesWay,
+                  programs = kProgramsCubesWay;
     const std::string wide18 = std::string(9, '1') + std::string(9, '-');
     std::string manyOutputs = ".i 18\n.o 65\n" + wide18 + " " + std::string(65, '1') + "\n";
     struct Case {
@@ -80,27 +86,41 @@ TEST(WholeFile, TheWaysFollowWhatTheFunctionNeeds) {
         uint8_t ways;
         WholeFileEngine engine;
         Outcome weakenedBy;
+        uint8_t allowed = kAllWays;
     } cases[] = {
-        {"16 inputs: the tabular engine", Pla(16, {"1-0-1-0-1-0-1-0-", "0000000000000000"}), false,
-         kMaxProgramChainTerms, tabular, WholeFileEngine::kTabular, Outcome::Done()},
-        {"18 inputs: the tabular engine", Pla(18, {wide18}), false, kMaxProgramChainTerms, tabular,
-         WholeFileEngine::kTabular, Outcome::Done()},
-        {"19 inputs: the cube engine alone", Pla(19, {std::string(19, '-')}), false, kMaxProgramChainTerms, cubes,
-         WholeFileEngine::kCubes, Outcome::Done()},
+        {"14 inputs: the tabular engine", Pla(14, {"1-0-1-0-1-0-1-", "00000000000000"}), false, kMaxProgramChainTerms,
+         tabular, WholeFileEngine::kTabular, Outcome::Done()},
+        {"16 inputs: the exact minimisation on cubes", Pla(16, {"1-0-1-0-1-0-1-0-", "0000000000000000"}), false,
+         kMaxProgramChainTerms, exact, WholeFileEngine::kExactCubes, Outcome::Done()},
+        {"16 inputs, the cube way not allowed: the tabular engine", Pla(16, {"1-0-1-0-1-0-1-0-", "0000000000000000"}),
+         false, kMaxProgramChainTerms, tabular, WholeFileEngine::kTabular, Outcome::Done(),
+         static_cast<uint8_t>(kAllWays & ~kExactCubesWay)},
+        {"18 inputs: the exact minimisation on cubes", Pla(18, {wide18}), false, kMaxProgramChainTerms, exact,
+         WholeFileEngine::kExactCubes, Outcome::Done()},
+        {"19 inputs: the cube engine alone", Pla(19, {std::string(19, '-')}), false, kMaxProgramChainTerms, exact,
+         WholeFileEngine::kExactCubes, Outcome::Done()},
+        {"19 inputs, the exact way not allowed: the heuristic loop", Pla(19, {std::string(19, '-')}), false,
+         kMaxProgramChainTerms, cubes, WholeFileEngine::kCubes, Outcome::Done(),
+         static_cast<uint8_t>(kAllWays & ~kExactCubesWay)},
         {"18 inputs and 65 outputs, past the blocks' work: the cube engine", manyOutputs, false, kMaxProgramChainTerms,
-         cubes, WholeFileEngine::kCubes, Outcome::Done()},
+         exact, WholeFileEngine::kExactCubes, Outcome::Done()},
+        {"as the program: its primes from cubes", Pla(10, {"1-0-1-----", "0-0-0-0---"}), true, kMaxProgramChainTerms,
+         programs, WholeFileEngine::kExactCubes, Outcome::Done()},
         {"as the program: its chain", Pla(10, {"1-0-1-----", "0-0-0-0---"}), true, kMaxProgramChainTerms, chain,
-         WholeFileEngine::kTabular, Outcome::Done()},
+         WholeFileEngine::kTabular, Outcome::Done(), static_cast<uint8_t>(kAllWays & ~kProgramsCubesWay)},
         {"as the program, its chain past its limit: the tabular engine", ScatteredPairs(10, 15), true, 40,
-         chain | tabular, WholeFileEngine::kTabular, Outcome::Done()},
+         chain | tabular, WholeFileEngine::kTabular, Outcome::Done(), static_cast<uint8_t>(kAllWays & ~kProgramsCubesWay)},
         {"as the program, 19 inputs, its chain past its limit: the cube engine", ScatteredPairs(19, 15), true, 40,
-         chain | cubes, WholeFileEngine::kCubes, Outcome::PastLimit(Limit::kChainTerms, 40)},
+         chain | cubes, WholeFileEngine::kCubes, Outcome::PastLimit(Limit::kChainTerms, 40),
+         static_cast<uint8_t>(kAllWays & ~kProgramsCubesWay)},
         {"as the program, a one-cube tautology of 19 inputs: its chain surely past, the cube engine",
          Pla(19, {std::string(19, '-')}), true, kMaxProgramChainTerms, cubes, WholeFileEngine::kCubes,
          Outcome::Done()},
-        {"as the program, 16 free inputs: its chain surely past, the tabular engine",
-         Pla(16, {std::string(16, '-')}), true, kMaxProgramChainTerms, tabular, WholeFileEngine::kTabular,
-         Outcome::Done()},
+        {"as the program, 16 free inputs: its primes from cubes", Pla(16, {std::string(16, '-')}), true,
+         kMaxProgramChainTerms, programs, WholeFileEngine::kExactCubes, Outcome::Done()},
+        {"as the program, 16 free inputs, its chain surely past: the tabular engine", Pla(16, {std::string(16, '-')}),
+         true, kMaxProgramChainTerms, tabular, WholeFileEngine::kTabular, Outcome::Done(),
+         static_cast<uint8_t>(kAllWays & ~kProgramsCubesWay)},
         {"as the program, 31 inputs: no truth table, the cube engine", Pla(31, {"1" + std::string(30, '-')}), true,
          kMaxProgramChainTerms, cubes, WholeFileEngine::kCubes, Outcome::Done()},
     };
@@ -109,6 +129,7 @@ TEST(WholeFile, TheWaysFollowWhatTheFunctionNeeds) {
         WholeFileOptions options;
         options.asTheProgram = c.asTheProgram;
         options.programChainTerms = c.chainTerms;
+        options.ways = c.allowed;
         WholeFileCover cover;
         ASSERT_EQ(MinimiseWholeFile(f, options, &cover), Outcome::Done()) << c.name;
         EXPECT_EQ(CoverFault(f, cover), "") << c.name;
@@ -138,9 +159,9 @@ TEST(WholeFile, AShortageInTheTabularWayEndsInTheCubeEnginesCover) {
         std::string what = "allocation " + std::to_string(nth);
         if (outcome.IsDone()) {
             EXPECT_EQ(CoverFault(f, cover), "") << what;
-            if (cover.engine == WholeFileEngine::kCubes) {
+            if (cover.engine != WholeFileEngine::kTabular) {
                 ++fromCubes;
-                EXPECT_EQ(cover.waysTried, kTabularWay | kCubesWay) << what;
+                EXPECT_EQ(cover.waysTried, kTabularWay | kExactCubesWay) << what;
                 EXPECT_EQ(cover.weakenedBy, Outcome::Short()) << what;
             } else {
                 ++fromTabular;
@@ -207,3 +228,65 @@ TEST(WholeFile, EveryFailedAllocationEndsInAValidCoverOrNone) {
 }
 
 }  // namespace
+
+// One output of a shared file as the program does it (`--minimise FILE K`):
+// the cover of its primes from cubes is the one of the program's chain and
+// chart, product for product in the same order, with the same bound, so
+// that the companion writes the same bytes. Every output of every file of
+// pla/ of at most 14 inputs (those of 14 left out with the address
+// checker, whose chains take a minute or more there, and prom1, whose
+// program's searches take seconds an output).
+class OneOutputOfFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(OneOutputOfFile, FromCubesIsTheProgramsCover) {
+    const std::string path = SharedDataPath("pla/" + GetParam());
+    SKIP_WITHOUT_SHARED_DATA(path);
+    PlaFile pla;
+    ASSERT_EQ(ReadPlaFile(path, &pla, kMaxPlaInputs), "");
+#ifdef TARVOLIN_SANITIZED
+    if (pla.inputs >= 14 || GetParam() == "prom1.pla") GTEST_SKIP() << "too slow under the address checker";
+#endif
+    int fromCubes = 0;
+    for (int32_t k = 0; k < pla.outputs; ++k) {
+        std::string what = GetParam() + " output " + std::to_string(k);
+        CubeFunction f;
+        ASSERT_TRUE(MakeCubeFunction(pla, false, kMaxComplementCubes, &f, k).IsDone()) << what;
+        WholeFileOptions options;
+        options.asTheProgram = true;
+        WholeFileCover cover, program;
+        ASSERT_EQ(MinimiseWholeFile(f, options, &cover), Outcome::Done()) << what;
+        options.ways = kAllWays & ~kProgramsCubesWay;
+        ASSERT_EQ(MinimiseWholeFile(f, options, &program), Outcome::Done()) << what;
+        fromCubes += cover.waysTried == kProgramsCubesWay;
+        ASSERT_EQ(cover.products.Count(), program.products.Count()) << what;
+        EXPECT_EQ(cover.lowerBound, program.lowerBound) << what;
+        EXPECT_EQ(cover.TellsOfShortage(), program.TellsOfShortage()) << what;
+        for (int64_t p = 0; p < cover.products.Count(); ++p)
+            for (int32_t w = 0; w < f.Shape().words; ++w)
+                ASSERT_EQ(cover.products.Cube(p)[w], program.products.Cube(p)[w]) << what << ", product " << p;
+    }
+    EXPECT_GT(fromCubes, 0) << "no output from cubes";
+}
+
+std::vector<std::string> FilesUpTo14Inputs() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(SharedDataPath("pla"), error)) {
+        PlaFile pla;
+        if (entry.path().extension() != ".pla" || !ReadPlaFile(entry.path().string(), &pla, kMaxPlaInputs).empty() ||
+            pla.inputs > 14)
+            continue;
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string FileTestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeFile, OneOutputOfFile, testing::ValuesIn(FilesUpTo14Inputs()), FileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OneOutputOfFile);

@@ -107,12 +107,14 @@ Outcome ExactMinimisation::Run(CubeExactMinimisation* result) {
         // The exact way cannot be taken: the heuristic's cover, and why.
         primes_.Release();
         problem_.problem = CoverProblem();
-        return Heuristic(outcome, result);
+        return options_.heuristicWhereShort ? Heuristic(outcome, result) : outcome;
     }
     outcome = Cover(&result->cover);
-    if (!outcome.IsDone()) return Heuristic(outcome, result);
+    if (!outcome.IsDone()) return options_.heuristicWhereShort ? Heuristic(outcome, result) : outcome;
     result->lowerBound = answer_.lowerBound;
     result->searchCutShort = answer_.cutShort && answer_.lowerBound < answer_.size;
+    result->searchStopped = answer_.cutShort;
+    result->searchWork = answer_.work;
     return Outcome::Done();
 }
 

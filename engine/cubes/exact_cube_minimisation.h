@@ -34,6 +34,9 @@ struct CubeExactOptions {
     CoverSearchOptions search;    // its tuning
     int64_t maxPrimes = kMaxCubePrimes;
     CubeMinimisationOptions heuristic;  // for the heuristic's cover, where it is taken
+    // false: where the exact way cannot be taken, no heuristic's cover
+    // either, but the exact way's outcome (for a caller with another way).
+    bool heuristicWhereShort = true;
 };
 
 // The result. The record owns its cover.
@@ -47,6 +50,8 @@ struct CubeExactMinimisation {
     bool heuristicCover = false;
     tarvolin::Outcome fellBackFor = tarvolin::Outcome::Done();
     bool searchCutShort = false;  // the search stopped at its budget, its size unproven
+    bool searchStopped = false;   // the search stopped at its budget (proven or not)
+    int64_t searchWork = 0;       // the steps the search spent
     // Figures of the exact way (0 where it was not taken so far): the
     // primes, the parts of the ON-set that gave a signature, and the
     // columns kept.
@@ -65,7 +70,9 @@ struct CubeExactMinimisation {
 // own, freed when it returns, so that two minimisations may run on two
 // threads. Returns Done(), or when not even the heuristic's cover could be
 // had, its outcome (Short(), or PastLimit(kInputs, kMaxRecursionInputs));
-// *result is then empty.
+// *result is then empty. With heuristicWhereShort false, the outcome of
+// the exact way where it could not be taken (Short(), PastLimit(kPrimes,
+// ...), PastLimit(kCoverEntries, ...)), *result empty.
 tarvolin::Outcome MinimiseCubesExactly(const CubeFunction& function, const CubeExactOptions& options,
                                        CubeExactMinimisation* result);
 

@@ -44,7 +44,12 @@ EngineChoice ChooseEngines(const CubeFunction& function, bool asTheProgram, int6
     const CubeShape& s = function.Shape();
     EngineChoice choice;
     choice.tabular = FitsTheBlocks(s);
-    if (asTheProgram)
+    if (asTheProgram) {
         choice.programsChain = s.inputs <= kMaxVarCount && !ChainSurelyPasses(function, termLimit);
+        choice.programsCubes = choice.programsChain || choice.tabular;
+    } else {
+        choice.exactCubes = true;
+        choice.cubesFirst = !choice.tabular || s.inputs > kMaxTabularFirstInputs;
+    }
     return choice;
 }

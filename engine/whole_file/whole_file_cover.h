@@ -11,6 +11,7 @@
 enum class WholeFileEngine : uint8_t {
     kTabular,  // the multi-output primes of the truth tables and the exact search, or the program's own way
     kCubes,    // the cube engine's heuristic loop (engine/cubes/cube_minimisation.h)
+    kExactCubes,  // the primes from cubes and the exact search (engine/cubes/exact_cube_minimisation.h)
 };
 
 // The ways a whole-file minimisation may try (see engine_choice.h), as the
@@ -18,7 +19,10 @@ enum class WholeFileEngine : uint8_t {
 enum WholeFileWay : uint8_t {
     kProgramsChainWay = 1,  // one output's chain and chart, as the program makes them
     kTabularWay = 2,        // the multi-output primes of the truth tables and the exact search
-    kCubesWay = 4,          // the cube engine
+    kCubesWay = 4,          // the cube engine's heuristic loop
+    kExactCubesWay = 8,     // the primes from cubes and the exact search, the heuristic's cover past it
+    kProgramsCubesWay = 16, // one output's primes from cubes, searched as the program searches its chart
+    kAllWays = 31,
 };
 
 // The result of a whole-file minimisation, from either engine: the

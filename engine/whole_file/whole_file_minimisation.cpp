@@ -1,15 +1,24 @@
 // The whole-file minimisation, as a sequence of named steps:
-//   Choose     the ways to try (ChooseEngines);
+//   Choose     the ways to try (ChooseEngines), of those the options allow;
+//   ByProgramsCubes  for one output as the program does it, where chosen:
+//              its primes from cubes and the program's search, kept where
+//              the search ends well within its budget;
+//   ByExactCubes  where chosen first (cubesFirst): the exact minimisation
+//              on cubes, the tabular ways following where it cannot be
+//              taken;
 //   ByTables   the truth tables of the outputs, then the program's chain
 //              and the tabular engine, as chosen, the first that ends;
-//   ByCubes    the cube engine, when no tabular way gave a cover; the
-//              tables are freed before it starts.
+//   ByCubes    the cube engine, when no other way gave a cover: its exact
+//              minimisation where chosen and not tried yet (which ends in
+//              its heuristic loop's cover where it cannot be taken), else
+//              its heuristic loop; the tables are freed before it starts.
 #include "engine/whole_file/whole_file_minimisation.h"
 
 #include <memory>
 
 #include "engine/cover/cover_search.h"
 #include "engine/cubes/cube_minimisation.h"
+#include "engine/cubes/exact_cube_minimisation.h"
 #include "engine/multi_output/joint_minimisation.h"
 #include "engine/multi_output/minimise_outputs.h"
 #include "engine/terms/bool_function.h"
@@ -47,6 +56,45 @@ Outcome ByTables(const CubeFunction& function, const EngineChoice& choice, const
     return outcome;
 }
 
+// The one output's primes from cubes, searched as the program searches its
+// chart (its tuning and tie rule, rows in its row order), so that a
+// search that ends gives the program's cover; its budget 1 /
+// kProgramsCubesWorkShare of the program's (see engine_choice.h). False
+// where it gave nothing (storage, a limit, a search stopped at that
+// budget: the next way is tried), *cover then in no set state.
+bool ByProgramsCubes(const CubeFunction& function, WholeFileCover* cover) {
+    CubeExactOptions options;
+    options.workBudget = kCoverWorkBudget / kProgramsCubesWorkShare;
+    options.search = CoverSearchOptions();
+    options.heuristicWhereShort = false;
+    CubeExactMinimisation m;
+    if (!MinimiseCubesExactly(function, options, &m).IsDone() || m.searchStopped) return false;
+    cover->products.Swap(m.cover);
+    cover->lowerBound = cover->products.Count();  // the program's bound of a search that ended
+    cover->engine = WholeFileEngine::kExactCubes;
+    return true;
+}
+
+// The exact minimisation on cubes with the whole-file search. Where it
+// cannot be taken: with heuristicWhereShort, the heuristic's cover and
+// *fellBackFor why (Done() where the exact way gave the cover); without,
+// that outcome returned and *cover in no set state.
+Outcome ByExactCubes(const CubeFunction& function, bool heuristicWhereShort, WholeFileCover* cover,
+                     Outcome* fellBackFor) {
+    CubeExactOptions options;
+    options.workBudget = kMultiOutputWorkBudget;
+    options.search = WholeFileSearchOptions(function.Shape().outputs);
+    options.heuristicWhereShort = heuristicWhereShort;
+    CubeExactMinimisation m;
+    Outcome outcome = MinimiseCubesExactly(function, options, &m);
+    if (!outcome.IsDone()) return outcome;
+    cover->products.Swap(m.cover);
+    cover->lowerBound = m.lowerBound;
+    cover->engine = m.heuristicCover ? WholeFileEngine::kCubes : WholeFileEngine::kExactCubes;
+    *fellBackFor = m.fellBackFor;
+    return Outcome::Done();
+}
+
 Outcome ByCubes(const CubeFunction& function, WholeFileCover* cover) {
     CubeMinimisation m;
     Outcome outcome = MinimiseCubes(function, CubeMinimisationOptions(), &m);
@@ -57,28 +105,82 @@ Outcome ByCubes(const CubeFunction& function, WholeFileCover* cover) {
     return Outcome::Done();
 }
 
+// What weakened a cover made after two ways fell short: a shortage
+// wherever one was met (so that the cover says so), else the first way's
+// limit, else the second's.
+Outcome Weakened(Outcome first, Outcome second) {
+    if (first.IsShort() || second.IsShort()) return Outcome::Short();
+    return first.IsDone() ? second : first;
+}
+
 }  // namespace
 
 Outcome MinimiseWholeFile(const CubeFunction& function, const WholeFileOptions& options, WholeFileCover* cover) {
     cover->Reset(function.Shape());
     EngineChoice choice = ChooseEngines(function, options.asTheProgram, options.programChainTerms);
+    choice.programsCubes = choice.programsCubes && (options.ways & kProgramsCubesWay) != 0;
+    choice.programsChain = choice.programsChain && (options.ways & kProgramsChainWay) != 0;
+    choice.tabular = choice.tabular && (options.ways & kTabularWay) != 0;
+    choice.exactCubes = choice.exactCubes && (options.ways & kExactCubesWay) != 0;
     uint8_t tried = 0;
-    Outcome tabular = Outcome::Done();
-    if (choice.programsChain || choice.tabular) {
-        tabular = ByTables(function, choice, options, &tried, cover);
-        cover->waysTried = tried;
-        if (tabular.IsDone()) return tabular;
+    if (choice.programsCubes) {
+        // A way that ends short of the program's cover leaves no mark: the
+        // next ways give the same cover.
+        tried |= kProgramsCubesWay;
+        if (ByProgramsCubes(function, cover)) {
+            cover->waysTried = tried;
+            return Outcome::Done();
+        }
         cover->Reset(function.Shape());
     }
-    tried |= kCubesWay;
-    Outcome cubes = ByCubes(function, cover);
+    // What kept the ways tried from their own cover, in order.
+    Outcome weakened = Outcome::Done();
+    Outcome fellBackFor = Outcome::Done();
+    bool tables = choice.programsChain || choice.tabular;
+    if (choice.exactCubes && choice.cubesFirst) {
+        // The tabular engine follows where the exact way cannot be taken.
+        tried |= kExactCubesWay;
+        Outcome exact = ByExactCubes(function, !tables, cover, &fellBackFor);
+        if (exact.IsDone()) {
+            cover->weakenedBy = fellBackFor;
+            cover->waysTried = tried;
+            return exact;
+        }
+        if (!tables) {
+            // Not even the heuristic's cover.
+            cover->Reset(function.Shape());
+            cover->products.Release();
+            cover->waysTried = tried;
+            return exact;
+        }
+        weakened = exact;
+        cover->Reset(function.Shape());
+    }
+    if (tables) {
+        Outcome tabular = ByTables(function, choice, options, &tried, cover);
+        cover->waysTried = tried;
+        if (tabular.IsDone()) {
+            cover->weakenedBy = Weakened(weakened, cover->weakenedBy);
+            return tabular;
+        }
+        weakened = Weakened(weakened, tabular);
+        cover->Reset(function.Shape());
+    }
+    Outcome cubes = Outcome::Done();
+    if (choice.exactCubes && !choice.cubesFirst) {
+        tried |= kExactCubesWay;
+        cubes = ByExactCubes(function, true, cover, &fellBackFor);
+    } else {
+        tried |= kCubesWay;
+        cubes = ByCubes(function, cover);
+    }
     if (!cubes.IsDone()) {
         cover->Reset(function.Shape());
         cover->products.Release();
         cover->waysTried = tried;
         return cubes;
     }
-    cover->weakenedBy = tabular;
+    cover->weakenedBy = Weakened(weakened, fellBackFor);
     cover->waysTried = tried;
     return Outcome::Done();
 }

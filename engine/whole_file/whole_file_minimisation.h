@@ -33,19 +33,32 @@ struct WholeFileOptions {
     // The most terms of that chain (kMaxProgramChainTerms; less for the
     // tests of what follows a chain past its limit).
     int64_t programChainTerms = kMaxProgramChainTerms;
+    // The ways it may try (WholeFileWay bits, whole_file_cover.h), of
+    // those ChooseEngines gives: all of them but for the benchmarks and
+    // tests that hold one way against another. The cube engine's heuristic
+    // loop is tried where no other way is left.
+    uint8_t ways = kAllWays;
 };
 
 // Minimises the function (its outputs together, or its one output as the
 // program does it) by the ways ChooseEngines gives, each tried once: the
-// program's chain, the tabular engine, the cube engine. A way that fails
-// by a limit or a shortage hands on to the next; the cube engine's cover
-// that follows a failed tabular way records that failure as what weakened
-// it (WholeFileCover::weakenedBy: Short, or the limit), so that a cover
-// made weaker by a shortage says so. The tabular engine's cover is
-// MinimiseJointly's (engine/multi_output/joint_minimisation.h: the fewest
-// products as its exact search proves them, a shortage within it told by
-// the cover) or the program's (MinimiseAsTheProgram, program_cover.h); the
-// cube engine's is MinimiseCubes's (engine/cubes/cube_minimisation.h). Every
+// one output's primes from cubes with the program's search, the program's
+// chain, the tabular engine, the exact minimisation on cubes, the cube
+// engine's heuristic loop. A way that fails by a limit or a shortage hands
+// on to the next; a cover that follows a failed way records that failure
+// as what weakened it (WholeFileCover::weakenedBy: Short where any way met
+// a shortage, else the first limit), so that a cover made weaker by a
+// shortage says so; the one output's way from cubes that does not end in
+// the program's cover leaves no mark (the ways after it give that cover).
+// The tabular engine's cover is MinimiseJointly's
+// (engine/multi_output/joint_minimisation.h: the fewest products as its
+// exact search proves them, a shortage within it told by the cover) or the
+// program's (MinimiseAsTheProgram, program_cover.h, or the same from
+// cubes, product for product); the exact minimisation on cubes' is
+// MinimiseCubesExactly's (engine/cubes/exact_cube_minimisation.h: the same
+// search and budget, its proven bound; the heuristic loop's cover where
+// its primes pass their limits), the heuristic loop's MinimiseCubes's
+// (engine/cubes/cube_minimisation.h). Every
 // cover holds every cared ON pair and no cared OFF pair, each product
 // serving outputs it is an implicant of; its bound is at most the fewest
 // products of any cover.
