@@ -55,7 +55,7 @@
 // way's time beside the tabular engine's, every count the same):
 //
 //   inputs  files  the cube way faster            the tabular engine faster
-//   15, 16  18     16 (b9 0.02 s against 0.51,    intb 0.43 s against 0.32,
+//   15, 16  16     14 (b9 0.02 s against 0.51,    intb 0.43 s against 0.32;
 //                  in1 0.006 against 0.47, dk48   pdc about even (0.55
 //                  0.000 against 0.21, t481       against 0.61)
 //                  0.004 against 0.29)
@@ -73,10 +73,10 @@
 // cubes after it where it fails, in place of the heuristic loop), the cube
 // way first past them (the tabular engine after it where its primes pass
 // their limits, within kMaxTabularBlockWork). On the 104 files, in the
-// whole-file benchmark: 20.9 s against 25.4 s by the tabular ways alone
-// in the same run (19.3 s against 22.2 s in another), 100 proven, 10,234
-// products either way; on pla-large 12 of 14 proven (ex4 and apex5 past
-// the primes' limits, on the heuristic loop's cover), 16 s in all.
+// whole-file benchmark: 23.5 s (22.9 to 23.9 in three runs) against 27.2
+// s (26.0 to 28.5) by the tabular ways alone in the same runs, 100 proven,
+// 10,234 products either way; on pla-large 12 of 14 proven (ex4 and apex5
+// past the primes' limits, on the heuristic loop's cover), 9.5 s in all.
 constexpr int32_t kMaxTabularFirstInputs = 14;
 
 // The most work of the primes by blocks the tabular engine is given,
@@ -112,8 +112,8 @@ struct EngineChoice {
 // engine does not fit. For one output minimised as the program does it
 // (asTheProgram, the function of one output), its primes from cubes first
 // wherever the program's chain or the tabular engine would run (on the 88
-// outputs of the shared files of 14 inputs 0.44 s in all against 30.8 s
-// by the chain, the same covers), so that the program's cover is what
+// outputs of the shared files of 14 inputs 0.34 s in all against 21.4 s
+// by the chain in the same runs, the same covers), so that the program's cover is what
 // ends the list wherever it did; then the program's chain wherever a truth table of it may be
 // made (kMaxVarCount inputs) and the chain may hold it: every sub-cube of
 // a cube of the ON or DC cover is an implicant, and so a term of the
