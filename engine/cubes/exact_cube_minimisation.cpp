@@ -114,6 +114,7 @@ Outcome ExactMinimisation::Run(CubeExactMinimisation* result) {
     result->lowerBound = answer_.lowerBound;
     result->searchCutShort = answer_.cutShort && answer_.lowerBound < answer_.size;
     result->searchStopped = answer_.cutShort;
+    result->searchWeakened = answer_.wholeForShortage || answer_.withoutLocalSearch;
     result->searchWork = answer_.work;
     return Outcome::Done();
 }

@@ -51,6 +51,10 @@ struct CubeExactMinimisation {
     tarvolin::Outcome fellBackFor = tarvolin::Outcome::Done();
     bool searchCutShort = false;  // the search stopped at its budget, its size unproven
     bool searchStopped = false;   // the search stopped at its budget (proven or not)
+    // The search went on in a weaker way for want of storage (its groups
+    // searched whole, or without its local search): the same cover where
+    // it ended within its budget, maybe another where it stopped.
+    bool searchWeakened = false;
     int64_t searchWork = 0;       // the steps the search spent
     // Figures of the exact way (0 where it was not taken so far): the
     // primes, the parts of the ON-set that gave a signature, and the

@@ -61,14 +61,15 @@ Outcome ByTables(const CubeFunction& function, const EngineChoice& choice, const
 // search that ends gives the program's cover; its budget 1 /
 // kProgramsCubesWorkShare of the program's (see engine_choice.h). False
 // where it gave nothing (storage, a limit, a search stopped at that
-// budget: the next way is tried), *cover then in no set state.
+// budget or weakened for want of storage: the next way is tried), *cover
+// then in no set state.
 bool ByProgramsCubes(const CubeFunction& function, WholeFileCover* cover) {
     CubeExactOptions options;
     options.workBudget = kCoverWorkBudget / kProgramsCubesWorkShare;
     options.search = CoverSearchOptions();
     options.heuristicWhereShort = false;
     CubeExactMinimisation m;
-    if (!MinimiseCubesExactly(function, options, &m).IsDone() || m.searchStopped) return false;
+    if (!MinimiseCubesExactly(function, options, &m).IsDone() || m.searchStopped || m.searchWeakened) return false;
     cover->products.Swap(m.cover);
     cover->lowerBound = cover->products.Count();  // the program's bound of a search that ended
     cover->engine = WholeFileEngine::kExactCubes;
@@ -92,6 +93,9 @@ Outcome ByExactCubes(const CubeFunction& function, bool heuristicWhereShort, Who
     cover->lowerBound = m.lowerBound;
     cover->engine = m.heuristicCover ? WholeFileEngine::kCubes : WholeFileEngine::kExactCubes;
     *fellBackFor = m.fellBackFor;
+    // A search weakened by a shortage is told as the tabular engine's is
+    // (joint_minimisation.h), for several outputs.
+    if (m.searchWeakened && function.Shape().outputs > 1) *fellBackFor = Outcome::Short();
     return Outcome::Done();
 }
 
