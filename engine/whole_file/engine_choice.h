@@ -75,7 +75,8 @@
 // their limits, within kMaxTabularBlockWork). On the 104 files, in the
 // whole-file benchmark: 23.5 s (22.9 to 23.9 in three runs) against 27.2
 // s (26.0 to 28.5) by the tabular ways alone in the same runs, 100 proven,
-// 10,234 products either way; on pla-large 12 of 14 proven (ex4 and apex5
+// 10,234 products either way (with the cover search's local search since:
+// 16.1 s against 19.8 s, 10,212 products either way, in one run); on pla-large 12 of 14 proven (ex4 and apex5
 // past the primes' limits, on the heuristic loop's cover), 9.5 s in all.
 constexpr int32_t kMaxTabularFirstInputs = 14;
 
