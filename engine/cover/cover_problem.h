@@ -23,7 +23,10 @@ struct CoverProblem {
 struct CoverAnswer {
     std::unique_ptr<uint8_t[]> chosen;  // one flag per row, 1 when chosen
     int32_t size = 0;                   // number of chosen rows
-    bool cutShort = false;              // the work limit stopped the search first
+    // The work limit stopped the search first, or the tie pass left a row
+    // it could not decide within its share of the budget: the cover may
+    // not be the one a search to the end gives.
+    bool cutShort = false;
     int32_t lowerBound = 0;             // no cover has fewer rows (size itself when proven)
     int64_t work = 0;                   // the steps the search spent
     // A budget per group was asked for, but the groups' storage ran short

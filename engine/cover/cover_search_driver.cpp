@@ -41,6 +41,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
     answer->size = 0;
     answer->cutShort = false;
     answer->work = 0;
+    tieUndecided_ = false;
     answer->withoutLocalSearch = false;
     if (!Make(answer)) {
         answer->chosen.reset();
@@ -72,7 +73,7 @@ bool CoverSearch::Run(CoverAnswer* answer) {
         for (int32_t r = 0; r < rows; ++r) answer->size += chosen[r];
         // A size left unproven was cut short, whether or not the local
         // search after the improving one ended right at the budget.
-        answer->cutShort = meter_.Stopped() || answer->lowerBound < answer->size;
+        answer->cutShort = meter_.Stopped() || tieUndecided_ || answer->lowerBound < answer->size;
     }
     // No cover at all, or one that needs every row: every row is chosen.
     if (!coverable || answer->size >= rows) {

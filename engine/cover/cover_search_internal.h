@@ -67,6 +67,14 @@ constexpr int32_t kDiveFixShareDivisor = 3;
 // share (1 / divisor) of the cover's undecided rows set free: past that, a
 // search of the whole is about as cheap.
 constexpr int32_t kRepairShareDivisor = 2;
+// The tie pass asks of one row at most this share (1 / divisor) of the
+// budget still left, and keeps the row when the answer takes longer: on
+// prom1's outputs 7 and 8 the first row's question alone takes more than
+// the whole rest of the budget (5.3 billion steps on output 7, where 3.8 are
+// left), and every row below stayed undecided; with half of what is left,
+// output 7 decides 46 rows and ends at a cover of a smaller subset number.
+// Every other output of the shared files ends as it did.
+constexpr int32_t kTieRowShareDivisor = 2;
 
 // One search of one problem: the matrix and its helpers, the best cover of
 // the present group, and the scratch of each step, all allocated by Make.
@@ -168,6 +176,7 @@ private:
     int32_t limit_ = 0;                // the proving goal's limit
     int32_t depth_ = 0;                // nesting of Search
     int64_t localSpent_ = 0;           // the steps of the local search at the floor
+    bool tieUndecided_ = false;        // the tie pass kept a row its share could not decide
     // ApplyTieRule is running: most of its searches find a cover, so each
     // tries the heuristic on its bound's multipliers, and a dive after it,
     // once: at its first node whose bound neither rules it out nor excludes

@@ -61,12 +61,17 @@ bool CoverSearch::ApplyTieRule(uint8_t* answer) {
         if (witness_[r]) {
             // A cover without r: first by a cheap exchange in the witness,
             // then by a search near r, then by a search of the whole.
+            // The question is given a share of what is left; a row it
+            // cannot answer in that share is kept.
             int32_t mark = m_.Mark();
             m_.RemoveRow(r);
+            meter_.BeginSlice((meter_.Budget() - meter_.Spent()) / kTieRowShareDivisor);
             bool exchanged = heuristic_.ExchangeTwoForTwo(witness_.get(), r);
             bool without = exchanged || RepairNear(r) || Search(CoverReductions::kFromScratch);
+            bool ranOut = meter_.EndSlice();
             m_.UndoTo(mark);
             if (!without) {
+                tieUndecided_ = tieUndecided_ || ranOut;
                 m_.ChooseRow(r);
                 continue;
             }
