@@ -213,8 +213,8 @@ TEST(PrimeRowOrder, IsTheTabularRowOrder) {
         ASSERT_TRUE(SortIntoRowOrder(&cubes).IsDone());
         for (int64_t i = 1; i < cubes.Count(); ++i) {
             uint32_t bits[2], mask[2];
-            cube_tabular::BitsAndMask(s, cubes.Cube(i - 1), &bits[0], &mask[0]);
-            cube_tabular::BitsAndMask(s, cubes.Cube(i), &bits[1], &mask[1]);
+            cube::TermBits(s.inputs, cubes.Cube(i - 1), &bits[0], &mask[0]);
+            cube::TermBits(s.inputs, cubes.Cube(i), &bits[1], &mask[1]);
             EXPECT_LT(PrimeList::RowOrderKey(bits[0], mask[0], s.inputs), PrimeList::RowOrderKey(bits[1], mask[1], s.inputs))
                 << "seed " << seed << ", cubes " << i - 1 << " and " << i;
         }

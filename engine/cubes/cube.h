@@ -77,6 +77,18 @@ inline void SetInput(uint64_t* c, int32_t v, uint32_t pair) {
     int shift = 2 * (v & 31);
     c[v >> 5] = (c[v >> 5] & ~(uint64_t(3) << shift)) | (uint64_t(pair & 3u) << shift);
 }
+// The inputs of a cube of at most 32 of them as the tabular engine writes
+// a term: *mask the inputs present (bit v for input v), *bits their values
+// (an empty input, 00, is taken as present with value 0).
+inline void TermBits(int32_t inputs, const uint64_t* c, uint32_t* bits, uint32_t* mask) {
+    *bits = *mask = 0;
+    for (int32_t v = 0; v < inputs; ++v) {
+        uint32_t pair = Input(c, v);
+        if (pair == 3u) continue;
+        *mask |= 1u << v;
+        if (pair == 2u) *bits |= 1u << v;
+    }
+}
 inline bool Serves(const CubeShape& s, const uint64_t* c, int32_t k) {
     return (c[s.inputWords + (k >> 6)] >> (k & 63)) & 1u;
 }

@@ -15,13 +15,8 @@ void ForEachStateServing(const CubeCover& cover, int32_t k, Visit&& visit) {
     for (int64_t i = 0; i < cover.Count(); ++i) {
         const uint64_t* c = cover.Cube(i);
         if (!cube::Serves(s, c, k) || cube::IsEmpty(s, c)) continue;
-        uint32_t bits = 0, mask = 0;
-        for (int32_t v = 0; v < s.inputs; ++v) {
-            uint32_t pair = cube::Input(c, v);
-            if (pair == 3u) continue;
-            mask |= 1u << v;
-            if (pair == 2u) bits |= 1u << v;
-        }
+        uint32_t bits, mask;
+        cube::TermBits(s.inputs, c, &bits, &mask);
         ForEachStateOf(bits, mask, s.inputs, visit);
     }
 }

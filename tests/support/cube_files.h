@@ -39,13 +39,8 @@ inline bool ToMultiOutputCover(const CubeCover& cover, MultiOutputCover* into) {
     if (s.inputs > 32 || !into->Reset(s.inputs, s.outputs, static_cast<int32_t>(cover.Count()))) return false;
     for (int64_t p = 0; p < cover.Count(); ++p) {
         const uint64_t* c = cover.Cube(p);
-        uint32_t bits = 0, mask = 0;
-        for (int32_t v = 0; v < s.inputs; ++v) {
-            uint32_t pair = cube::Input(c, v);
-            if (pair == 3u) continue;
-            mask |= 1u << v;
-            if (pair == 2u) bits |= 1u << v;
-        }
+        uint32_t bits, mask;
+        cube::TermBits(s.inputs, c, &bits, &mask);
         if (!into->Add(bits, mask)) return false;
         for (int32_t k = 0; k < s.outputs; ++k)
             if (cube::Serves(s, c, k)) into->Serve(static_cast<int32_t>(p), k);

@@ -21,25 +21,13 @@ namespace cube_tabular {
 using PrimeKey = std::vector<uint64_t>;  // bits, mask, then the output words
 using PrimeSet = std::set<PrimeKey>;
 
-// A cube's inputs as the tabular engine writes them: the inputs present
-// (bit v for variable v) and their values.
-inline void BitsAndMask(const CubeShape& s, const uint64_t* c, uint32_t* bits, uint32_t* mask) {
-    *bits = *mask = 0;
-    for (int32_t v = 0; v < s.inputs; ++v) {
-        uint32_t pair = cube::Input(c, v);
-        if (pair == 3u) continue;
-        *mask |= 1u << v;
-        if (pair == 2u) *bits |= 1u << v;
-    }
-}
-
 inline PrimeSet OfCubes(const CubeCover& cover) {
     const CubeShape& s = cover.Shape();
     PrimeSet set;
     for (int64_t i = 0; i < cover.Count(); ++i) {
         const uint64_t* c = cover.Cube(i);
         uint32_t bits = 0, mask = 0;
-        BitsAndMask(s, c, &bits, &mask);
+        cube::TermBits(s.inputs, c, &bits, &mask);
         PrimeKey key = {bits, mask};
         for (int32_t w = 0; w < s.outputWords; ++w) key.push_back(c[s.inputWords + w]);
         set.insert(key);
