@@ -32,6 +32,7 @@
 #include "engine/cubes/cover_equivalence.h"
 #include "engine/cubes/cube_minimisation.h"
 #include "tests/support/cube_files.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/test_allocator.h"
 
 namespace {
@@ -136,11 +137,7 @@ int main(int argc, char** argv) {
     int registered = 0;
     for (const char* folder : {"pla", "pla-large"}) {
         std::string path = dir + "/" + folder;
-        std::vector<std::string> files;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(path, error))
-            if (entry.path().extension() == ".pla") files.push_back(entry.path().filename().string());
-        std::sort(files.begin(), files.end());
+        std::vector<std::string> files = PlaFileNames(path);
         std::map<std::string, PeerLine> peers = ReadPeerLines(path);
         for (const std::string& file : files) {
             std::string name = std::string(folder) + "/" + file;

@@ -34,15 +34,11 @@ const std::set<std::string> kSlowPrimeFiles = {"misex3c.pla", "test2.pla", "test
 // The shared files of pla/ of at most maxInputs inputs.
 std::vector<std::string> FilesUpTo(int32_t maxInputs) {
     std::vector<std::string> files;
-    std::error_code error;
-    std::string dir = SharedDataPath("pla");
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        if (entry.path().extension() != ".pla") continue;
+    for (const std::string& file : PlaFileNames(SharedDataPath("pla"))) {
         PlaFile pla;
-        if (!ReadPlaFile(entry.path().string(), &pla, kMaxPlaInputs).empty() || pla.inputs > maxInputs) continue;
-        files.push_back(entry.path().filename().string());
+        if (ReadPlaFile(SharedDataPath("pla/" + file), &pla, kMaxPlaInputs).empty() && pla.inputs <= maxInputs)
+            files.push_back(file);
     }
-    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -90,14 +86,7 @@ const std::set<std::string> kSlowExactFiles = {
 const std::set<std::string> kUnprovenTabularFiles = {"max1024.pla", "ex1010.pla", "test3.pla", "test2.pla"};
 
 std::vector<std::string> AllFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : {"pla", "pla-large"}) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(SharedDataPath(folder), error))
-            if (entry.path().extension() == ".pla") files.push_back(std::string(folder) + "/" + entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return SharedPlaFilesOfBothFolders();
 }
 
 class ExactOfFile : public testing::TestWithParam<std::string> {};

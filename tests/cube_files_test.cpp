@@ -42,13 +42,7 @@ const std::set<std::string> kSlowTabularFiles = {
     "test3.pla",   "b12.pla",   "alu4.pla",    "t481.pla",   "mp2d.pla",    "in0.pla", "in1.pla", "prom1.pla"};
 
 std::vector<std::string> DataFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : {"pla", "pla-large"}) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(TARVOLIN_DATA_DIR) + "/" + folder, error))
-            if (entry.path().extension() == ".pla") files.push_back(std::string(folder) + "/" + entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files = SharedPlaFilesOfBothFolders();
     // Where the folders are missing, one name that is none of the files, so
     // that the test is reported as not run with the path.
     if (files.empty()) files.push_back("pla/missing.pla");

@@ -181,14 +181,7 @@ const std::set<std::string> kSlowCheckedFiles = {
 // one name that is none of them, so that the test is reported as not run
 // with the path.
 std::vector<std::string> SharedFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : {"pla", "pla-large"}) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(SharedDataPath(folder), error))
-            if (entry.path().extension() == ".pla")
-                files.push_back(std::string(folder) + "/" + entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::string> files = SharedPlaFilesOfBothFolders();
     if (files.empty()) files.push_back("missing.pla");
     return files;
 }

@@ -270,15 +270,11 @@ TEST_P(OneOutputOfFile, FromCubesIsTheProgramsCover) {
 
 std::vector<std::string> FilesUpTo14Inputs() {
     std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(SharedDataPath("pla"), error)) {
+    for (const std::string& file : PlaFileNames(SharedDataPath("pla"))) {
         PlaFile pla;
-        if (entry.path().extension() != ".pla" || !ReadPlaFile(entry.path().string(), &pla, kMaxPlaInputs).empty() ||
-            pla.inputs > 14)
-            continue;
-        files.push_back(entry.path().filename().string());
+        if (ReadPlaFile(SharedDataPath("pla/" + file), &pla, kMaxPlaInputs).empty() && pla.inputs <= 14)
+            files.push_back(file);
     }
-    std::sort(files.begin(), files.end());
     return files;
 }
 
